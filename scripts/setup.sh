@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev libglm-dev
   libsqlite3-dev nlohmann-json3-dev libimgui-dev libfmt-dev libspdlog-dev libcli11-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )
 

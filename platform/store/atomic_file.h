@@ -1,0 +1,17 @@
+// Whole-file reads and crash-safe whole-file writes for the save files in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Replaces the file at `path` with `contents` so that a crash leaves either the old or the new
+/// file, never a mix: writes a temporary file beside it, flushes it to disk, renames it over the
+/// old one and flushes the folder. Creates a missing parent folder. On failure logs one error
+/// line, leaves the old file and no temporary file behind, and returns false.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+/// The whole contents of a regular file, or nothing when it is missing or cannot be read (no log
+/// line: the caller knows what a missing file means).
+std::optional<std::string> ReadFile(const std::filesystem::path& path);

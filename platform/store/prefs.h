@@ -1,0 +1,44 @@
+// The persistent key-value store of the running game: every piece of progress lives here under
+// a fixed key. Reads and writes go to an in-memory copy and are visible at once; changes reach
+// the database file (SQLite, WAL journal) in one transaction at most once a second, on pause, on
+// quit and on Save(), so a crash loses at most the last second. Until Open is called the store
+// lives in memory only, so tests need no setup.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class Prefs {
+public:
+    static void SetInt(std::string_view key, int value);
+    /// The integer stored under `key`; `defaultValue` when missing or stored as another type.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    /// The float stored under `key`; `defaultValue` when missing or stored as another type.
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    /// The text stored under `key`; `defaultValue` when missing or stored as another type.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    /// Commits every pending change to the file now.
+    static void Save();
+    /// Opens (creating when missing) `folder`/"prefs.db" and loads it, replacing the store's
+    /// contents. A damaged file is moved aside and the store starts empty in a fresh file. Returns
+    /// false, after one error line, when no file can be used: the store then lives in memory.
+    static bool Open(const std::filesystem::path& folder);
+    /// Commits and closes any open file, then starts an empty store in memory only.
+    static void OpenInMemory();
+    /// Commits and closes the file; the values stay readable, later changes stay in memory.
+    static void Close();
+    /// Called every frame with the real seconds since start; commits pending changes when a
+    /// second or more has passed since the last commit.
+    static void Tick(double realSeconds);
+    /// The app goes to the background: commits now.
+    static void OnPause();
+    /// Whether a database file is open.
+    static bool IsOpen();
+};

@@ -1,0 +1,304 @@
+#include "platform/store/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Reads the file through a connection of its own, as a later run of the game would.
+class SecondConnection {
+public:
+    explicit SecondConnection(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~SecondConnection() { sqlite3_close_v2(db); }
+
+    /// The stored value as text, or nothing when the key has no row.
+    std::optional<std::string> Value(std::string_view key) {
+        return First("SELECT value FROM prefs WHERE key = ?1", key);
+    }
+    std::optional<std::string> First(const char* sql, std::string_view key = {}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return "error";
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        std::optional<std::string> result;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+class PrefsFile : public testing::Test {
+protected:
+    void TearDown() override { Prefs::OpenInMemory(); }
+    std::filesystem::path File() const { return dir / "prefs.db"; }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir.Path()));
+    }
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    TempDir dir;
+};
+
+TEST(Prefs, ReadsEachTypeAsStoredAndOtherTypesAsTheDefault) {
+    Prefs::OpenInMemory();
+    Prefs::SetInt("PLAYER_BUTTON_LEVEL", 7);
+    Prefs::SetFloat("PLAYER_GOLD_BALANCE_coeff", 1.5f);
+    Prefs::SetString("LANGUAGE", "fr");
+    EXPECT_EQ(Prefs::GetInt("PLAYER_BUTTON_LEVEL"), 7);
+    EXPECT_EQ(Prefs::GetFloat("PLAYER_GOLD_BALANCE_coeff"), 1.5f);
+    EXPECT_EQ(Prefs::GetString("LANGUAGE"), "fr");
+
+    EXPECT_EQ(Prefs::GetInt("PLAYER_GOLD_BALANCE_coeff", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("LANGUAGE", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("PLAYER_BUTTON_LEVEL", 2.5f), 2.5f);
+    EXPECT_EQ(Prefs::GetString("PLAYER_BUTTON_LEVEL", "none"), "none");
+    EXPECT_EQ(Prefs::GetInt("NEVER_WRITTEN", 3), 3);
+    EXPECT_EQ(Prefs::GetString("NEVER_WRITTEN"), "");
+
+    // A later write of another type replaces the type too.
+    Prefs::SetString("PLAYER_BUTTON_LEVEL", "eight");
+    EXPECT_EQ(Prefs::GetInt("PLAYER_BUTTON_LEVEL", -1), -1);
+    EXPECT_EQ(Prefs::GetString("PLAYER_BUTTON_LEVEL"), "eight");
+
+    Prefs::OpenInMemory();
+    EXPECT_FALSE(Prefs::HasKey("LANGUAGE"));
+}
+
+TEST_F(PrefsFile, ValuesSurviveCloseAndReopenBitForBit) {
+    const std::vector<int> ints = {0, -1, INT_MIN, INT_MAX};
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<std::string> strings = {
+        "", "Mᵗʰ <sprite=0> 1.50K", std::string("nul\0inside", 10), std::string(20000, 'x')};
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    for (size_t i = 0; i < ints.size(); ++i)
+        Prefs::SetInt("INT_" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i) {
+        Prefs::SetFloat("FLOAT_" + std::to_string(i), floats[i]);
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        Prefs::SetString("STRING_" + std::to_string(i), strings[i]);
+    }
+    Reopen();
+    for (size_t i = 0; i < ints.size(); ++i) {
+        EXPECT_EQ(Prefs::GetInt("INT_" + std::to_string(i), 42), ints[i]);
+    }
+    for (size_t i = 0; i < floats.size(); ++i) {
+        float read = Prefs::GetFloat("FLOAT_" + std::to_string(i), 42.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i])) << i;
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        EXPECT_EQ(Prefs::GetString("STRING_" + std::to_string(i), "?"), strings[i]);
+    }
+}
+
+TEST_F(PrefsFile, DeletionsReachTheFile) {
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    Prefs::SetInt("GONE", 1);
+    Prefs::SetInt("SET_THEN_GONE", 2);
+    Prefs::SetInt("GONE_THEN_SET", 3);
+    Prefs::Save();
+    Prefs::DeleteKey("GONE");
+    Prefs::SetInt("SET_THEN_GONE", 20);
+    Prefs::DeleteKey("SET_THEN_GONE");
+    Prefs::DeleteKey("GONE_THEN_SET");
+    Prefs::SetInt("GONE_THEN_SET", 30);
+    Prefs::DeleteKey("NEVER_WRITTEN");
+    EXPECT_FALSE(Prefs::HasKey("GONE"));
+    EXPECT_EQ(Prefs::GetInt("SET_THEN_GONE", -1), -1);
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("GONE"));
+    EXPECT_FALSE(Prefs::HasKey("SET_THEN_GONE"));
+    EXPECT_EQ(Prefs::GetInt("GONE_THEN_SET"), 30);
+
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("GONE_THEN_SET"));
+    Prefs::SetString("AFTER_RESET", "kept");
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("GONE_THEN_SET"));
+    EXPECT_EQ(Prefs::GetString("AFTER_RESET"), "kept");
+}
+
+TEST_F(PrefsFile, ChangesReachTheFileAtMostOnceASecondAndOnEveryCommitPoint) {
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    SecondConnection disk(File());
+    Prefs::Tick(5.0);
+    Prefs::SetInt("A", 1);
+    EXPECT_EQ(Prefs::GetInt("A"), 1);
+    Prefs::Tick(5.5);
+    EXPECT_EQ(disk.Value("A"), std::nullopt);
+    Prefs::Tick(6.0);
+    EXPECT_EQ(disk.Value("A"), "1");
+
+    Prefs::SetInt("A", 2);
+    Prefs::Tick(6.9);
+    EXPECT_EQ(disk.Value("A"), "1");
+    Prefs::Save();
+    EXPECT_EQ(disk.Value("A"), "2");
+
+    // After a quiet spell the next change goes out at the next frame.
+    Prefs::Tick(30.0);
+    Prefs::SetInt("B", 3);
+    Prefs::Tick(30.02);
+    EXPECT_EQ(disk.Value("B"), "3");
+    Prefs::SetInt("B", 4);
+    Prefs::Tick(30.5);
+    EXPECT_EQ(disk.Value("B"), "3");
+
+    Prefs::OnPause();
+    EXPECT_EQ(disk.Value("B"), "4");
+    Prefs::DeleteKey("B");
+    Prefs::Close();
+    EXPECT_EQ(disk.Value("B"), std::nullopt);
+}
+
+TEST_F(PrefsFile, KilledProcessKeepsEveryCommitWholeAndTheFileIntact) {
+    constexpr int keys = 50;
+    constexpr int commitsBeforeKill = 20;
+    Prefs::OpenInMemory();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (!Prefs::Open(dir.Path())) _exit(1);
+        // Commits until killed, so the kill lands at any point of a write.
+        for (int commit = 1;; ++commit) {
+            for (int k = 0; k < keys; ++k)
+                Prefs::SetInt("KEY_" + std::to_string(k), commit);
+            Prefs::SetInt("COMMIT", commit);
+            Prefs::Save();
+            if (write(pipeEnds[1], &commit, sizeof commit) != sizeof commit) _exit(1);
+        }
+    }
+    close(pipeEnds[1]);
+    int reported = 0;
+    while (reported < commitsBeforeKill && read(pipeEnds[0], &reported, sizeof reported) > 0) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with " << status;
+    ASSERT_GE(reported, commitsBeforeKill);
+
+    EXPECT_EQ(SecondConnection(File()).First("PRAGMA integrity_check"), "ok");
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    int commit = Prefs::GetInt("COMMIT", -1);
+    EXPECT_GE(commit, reported);
+    for (int k = 0; k < keys; ++k)
+        EXPECT_EQ(Prefs::GetInt("KEY_" + std::to_string(k)), commit);
+}
+
+enum class Damage { Garbage, BrokenPages, ForeignTable, Folder };
+
+class DamagedPrefsFile : public PrefsFile, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedPrefsFile, IsMovedAsideWithOneErrorLineAndTheStoreStartsEmpty) {
+    switch (GetParam()) {
+        case Damage::Garbage:
+            std::ofstream(File()) << "these bytes were never a database";
+            std::ofstream(dir / "prefs.db-wal") << "nor a journal";
+            break;
+        case Damage::BrokenPages: {
+            ASSERT_TRUE(Prefs::Open(dir.Path()));
+            for (int i = 0; i < 400; ++i)
+                Prefs::SetString("K" + std::to_string(i), "v");
+            Prefs::Close();
+            std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(4096);
+            file << std::string(8192, '\x5a');
+            break;
+        }
+        case Damage::ForeignTable: {
+            sqlite3* db = nullptr;
+            sqlite3_open(File().c_str(), &db);
+            sqlite3_exec(db, "CREATE TABLE prefs (name TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            break;
+        }
+        case Damage::Folder:
+            std::filesystem::create_directory(File());
+            break;
+    }
+    Log::SetMuted(true);
+    LogCapture log;
+    Prefs::SetInt("FROM_BEFORE", 1);
+    EXPECT_TRUE(Prefs::Open(dir.Path()));
+    Log::SetMuted(false);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.HasError("damaged"));
+    EXPECT_FALSE(log.HasError("\n"));
+    EXPECT_FALSE(Prefs::HasKey("FROM_BEFORE"));
+    EXPECT_FALSE(Prefs::HasKey("K0"));
+
+    std::vector<std::string> names = FolderNames();
+    auto aside = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("prefs.db.damaged-");
+    });
+    EXPECT_NE(aside, names.end());
+
+    Prefs::SetInt("FRESH", 5);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("FRESH"), 5);
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, DamagedPrefsFile,
+                         testing::Values(Damage::Garbage, Damage::BrokenPages, Damage::ForeignTable,
+                                         Damage::Folder));
+
+TEST_F(PrefsFile, UnwritableFolderFallsBackToMemoryWithOneErrorLine) {
+    std::ofstream(dir / "plain_file") << "x";
+    Log::SetMuted(true);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::Open(dir / "plain_file" / "quibbet"));
+    Log::SetMuted(false);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.HasError("in memory only"));
+    EXPECT_FALSE(Prefs::IsOpen());
+
+    Prefs::SetInt("STILL_WORKS", 4);
+    Prefs::Tick(0.0);
+    Prefs::Tick(2.0);
+    Prefs::Save();
+    EXPECT_EQ(Prefs::GetInt("STILL_WORKS"), 4);
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+}  // namespace
