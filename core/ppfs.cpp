@@ -1,0 +1,80 @@
+#include "core/ppfs.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/engine/clock.h"
+#include "platform/log/log.h"
+#include "platform/store/prefs.h"
+
+namespace {
+
+std::string Entry(std::string_view key, std::string_view suffix) {
+    std::string entry;
+    entry.reserve(key.size() + suffix.size());
+    entry.append(key).append(suffix);
+    return entry;
+}
+
+DateTime Yesterday() {
+    return Clock::UtcNow() - std::chrono::days(1);
+}
+
+}  // namespace
+
+void PPFS::SetAlphaN(std::string_view key, const BigNumber& value) {
+    // Re-normalising is a no-op for values made by BigNumber itself, and keeps a coefficient
+    // set by hand within float range.
+    const BigNumber stored(value.coefficient, value.magnitude);
+    Prefs::SetInt(Entry(key, "_mag"), stored.magnitude);
+    Prefs::SetFloat(Entry(key, "_coeff"), static_cast<float>(stored.coefficient));
+}
+
+BigNumber PPFS::GetAlphaN(std::string_view key, double defaultValue) {
+    if (!HasAlphaNKey(key)) return BigNumber(defaultValue);
+    const float coefficient = Prefs::GetFloat(Entry(key, "_coeff"), 0.0f);
+    const int magnitude = Prefs::GetInt(Entry(key, "_mag"), 0);
+    return BigNumber(coefficient, magnitude);
+}
+
+bool PPFS::HasAlphaNKey(std::string_view key) {
+    return Prefs::HasKey(Entry(key, "_mag"));
+}
+
+void PPFS::DeleteAlphaNKey(std::string_view key) {
+    if (!HasAlphaNKey(key)) return;
+    Prefs::DeleteKey(Entry(key, "_mag"));
+    Prefs::DeleteKey(Entry(key, "_coeff"));
+}
+
+void PPFS::SetDateTime(std::string_view key, const DateTime& date) {
+    Prefs::SetInt(Entry(key, "_day"), date.day);
+    Prefs::SetInt(Entry(key, "_month"), date.month);
+    Prefs::SetInt(Entry(key, "_year"), date.year);
+    Prefs::SetInt(Entry(key, "_hour"), date.hour);
+    Prefs::SetInt(Entry(key, "_minute"), date.minute);
+    Prefs::SetInt(Entry(key, "_second"), date.second);
+    Prefs::SetInt(Entry(key, "_millisecond"), date.millisecond);
+}
+
+DateTime PPFS::GetDateTime(std::string_view key) {
+    if (!Prefs::HasKey(Entry(key, "_year"))) return Yesterday();
+    const DateTime date{
+        .year = Prefs::GetInt(Entry(key, "_year")),
+        .month = Prefs::GetInt(Entry(key, "_month")),
+        .day = Prefs::GetInt(Entry(key, "_day")),
+        .hour = Prefs::GetInt(Entry(key, "_hour")),
+        .minute = Prefs::GetInt(Entry(key, "_minute")),
+        .second = Prefs::GetInt(Entry(key, "_second")),
+    };
+    if (!date.IsValid()) {
+        Log::Error("Stored date {} is not a valid date ({}), using yesterday", key,
+                   date.ToString());
+        return Yesterday();
+    }
+    return date;
+}
+
+bool PPFS::HasDateTimeKey(std::string_view key) {
+    return Prefs::HasKey(Entry(key, "_day"));
+}

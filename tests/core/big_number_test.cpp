@@ -1,0 +1,296 @@
+#include "core/big_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/log/log.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Fields {
+    double coefficient;
+    int32_t magnitude;
+};
+
+void ExpectFields(const BigNumber& actual, Fields expected) {
+    EXPECT_DOUBLE_EQ(actual.coefficient, expected.coefficient) << actual;
+    EXPECT_EQ(actual.magnitude, expected.magnitude) << actual;
+}
+
+TEST(BigNumber, ConstructionNormalises) {
+    struct Case {
+        BigNumber value;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {BigNumber(0.0), {0, 0}},           {BigNumber(kInfinity), {0, 0}},
+        {BigNumber(-kInfinity, 5), {0, 0}}, {BigNumber(0.0, 7), {0, 0}},
+        {BigNumber(523.7), {523.7, 0}},     {BigNumber(1500), {1.5, 1}},
+        {BigNumber(-2500), {-2.5, 1}},      {BigNumber(1e6), {1, 2}},
+        {BigNumber(0.3), {0.3, 0}},  // 0.01 ≤ |c| < 1 is left as it is
+        {BigNumber(0.3, 1), {0.3, 1}},      {BigNumber(0.005), {5, -1}},
+        {BigNumber(0.001, 2), {1, 1}},      {BigNumber(5e5, 3), {500, 4}},
+        {BigNumber(999.9), {999.9, 0}},
+    };
+    for (const Case& c : cases)
+        ExpectFields(c.value, c.expected);
+
+    const BigNumber notANumber(kNaN, 7);
+    EXPECT_TRUE(std::isnan(notANumber.coefficient));
+    EXPECT_EQ(notANumber.magnitude, 7);
+}
+
+TEST(BigNumber, ArithmeticAlignsMagnitudesAndNormalises) {
+    struct Case {
+        const char* name;
+        BigNumber result;
+        Fields expected;
+    };
+    const BigNumber zero = BigNumber::Zero();
+    const Case cases[] = {
+        {"999 + 1 carries", BigNumber(999) + BigNumber(1), {1, 1}},
+        {"1K + 500", BigNumber(1, 1) + BigNumber(500, 0), {1.5, 1}},
+        {"500 + 1K", BigNumber(500, 0) + BigNumber(1, 1), {1.5, 1}},
+        {"18 apart drops the smaller", BigNumber(5, 20) + BigNumber(7, 2), {5, 20}},
+        {"18 apart, smaller first", BigNumber(7, 2) + BigNumber(5, 20), {5, 20}},
+        {"15 apart still adds", zero + BigNumber(5, -15), {5, -15}},
+        {"16 apart drops", zero + BigNumber(5, -16), {0, 0}},
+        {"1.2K - 0.9K stays below 1", BigNumber(1.2, 1) - BigNumber(0.9, 1), {0.3, 1}},
+        {"1.5K - 500", BigNumber(1.5, 1) - BigNumber(500, 0), {1, 1}},
+        {"500 - 1.5K", BigNumber(500, 0) - BigNumber(1.5, 1), {-1, 1}},
+        {"difference of equals is zero", BigNumber(1, 1) - BigNumber(1, 1), {0, 0}},
+        {"18 apart keeps a", BigNumber(5, 20) - BigNumber(7, 2), {5, 20}},
+        {"18 apart negates b", BigNumber(5, 2) - BigNumber(7, 20), {-7, 20}},
+        {"product", BigNumber(2, 1) * BigNumber(3, 2), {6, 3}},
+        {"product carries", BigNumber(20, 1) * BigNumber(500, 1), {10, 3}},
+        {"product by zero", BigNumber(5, 3) * zero, {0, 0}},
+        {"quotient", BigNumber(6, 3) / BigNumber(2, 1), {3, 2}},
+        {"quotient below 1", BigNumber(1) / BigNumber(4), {0.25, 0}},
+        {"quotient borrows", BigNumber(1, 2) / BigNumber(500, 0), {2, 1}},
+        {"quotient by zero", BigNumber(6, 3) / zero, {0, 0}},
+        {"plus a double", BigNumber(1, 1) + 500.0, {1.5, 1}},
+        {"times a double", BigNumber(1.5, 1) * 1000.0, {1.5, 2}},
+        {"double times", 2.0 * BigNumber(600, 1), {1.2, 2}},
+        {"over a double", BigNumber(1.5, 1) / 3.0, {0.5, 1}},
+        {"negation", -BigNumber(1.5, 1), {-1.5, 1}},
+        {"negated zero is zero", -zero, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectFields(c.result, c.expected);
+    }
+    EXPECT_TRUE(std::isnan((zero / zero).coefficient));
+}
+
+TEST(BigNumber, CompoundAssignmentMatchesTheOperators) {
+    const BigNumber a(1.5, 2);
+    const BigNumber b(250, 1);
+    BigNumber x = a;
+    x += b;
+    EXPECT_EQ(x.ToDebugString(), (a + b).ToDebugString());
+    x = a;
+    x -= b;
+    EXPECT_EQ(x.ToDebugString(), (a - b).ToDebugString());
+    x = a;
+    x *= b;
+    EXPECT_EQ(x.ToDebugString(), (a * b).ToDebugString());
+    x = a;
+    x /= b;
+    EXPECT_EQ(x.ToDebugString(), (a / b).ToDebugString());
+    x = a;
+    x += 40.0;
+    EXPECT_EQ(x.ToDebugString(), (a + 40.0).ToDebugString());
+    x = a;
+    x *= 3.0;
+    EXPECT_EQ(x.ToDebugString(), (a * 3.0).ToDebugString());
+    x = a;
+    x /= 3.0;
+    EXPECT_EQ(x.ToDebugString(), (a / 3.0).ToDebugString());
+}
+
+TEST(BigNumber, OrderingAndEqualityDiffer) {
+    struct Case {
+        BigNumber a;
+        BigNumber b;
+        int compare;
+        bool equal;
+    };
+    const BigNumber zero = BigNumber::Zero();
+    const Case cases[] = {
+        {BigNumber(0.3, 1), BigNumber(300), 0, false},           // same value, different form
+        {BigNumber(1.2341, 2), BigNumber(1.2349, 2), -1, true},  // same whole thousandths
+        {BigNumber(1.234, 2), BigNumber(1.235, 2), -1, false},
+        {zero, zero, 0, true},
+        {zero, BigNumber(0.01), -1, false},
+        {zero, BigNumber(-0.01), 1, false},
+        {zero, BigNumber(5, 30), -1, false},
+        {zero, BigNumber(-5, 30), 1, false},
+        {zero, BigNumber(5, -20), -1, false},  // far below, still positive
+        {zero, BigNumber(-5, -20), 1, false},
+        {BigNumber(1, -5), BigNumber(-999, 10), 1, false},
+        {BigNumber(1, 2), BigNumber(999, 1), 1, false},
+        {BigNumber(1, 15), BigNumber(999, 0), 1, false},
+        {BigNumber(0.5, 20), BigNumber(999, 3), 1, false},     // 17 apart: magnitude wins
+        {BigNumber(-0.5, 20), BigNumber(-999, 3), -1, false},  // ...and for negatives
+        {BigNumber(-2, 1), BigNumber(-1, 1), -1, false},
+        {BigNumber(7, 4), BigNumber(7, 4), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.ToDebugString() + " vs " + c.b.ToDebugString());
+        EXPECT_EQ(BigNumber::Compare(c.a, c.b), c.compare);
+        EXPECT_EQ(BigNumber::Compare(c.b, c.a), -c.compare);
+        EXPECT_EQ(c.a < c.b, c.compare < 0);
+        EXPECT_EQ(c.a <= c.b, c.compare <= 0);
+        EXPECT_EQ(c.a > c.b, c.compare > 0);
+        EXPECT_EQ(c.a >= c.b, c.compare >= 0);
+        EXPECT_EQ(c.a == c.b, c.equal);
+        EXPECT_EQ(c.a != c.b, !c.equal);
+        EXPECT_EQ(c.a.Equals(c.b), c.equal);
+    }
+}
+
+TEST(BigNumber, ZeroTestsAgreeForNormalValues) {
+    const BigNumber values[] = {BigNumber::Zero(), BigNumber(0.0, 9), BigNumber(1) - BigNumber(1),
+                                BigNumber(0.01),   BigNumber(-0.01),  BigNumber(3, -4)};
+    for (const BigNumber& value : values) {
+        EXPECT_EQ(value.IsZero(), value == BigNumber::Zero()) << value;
+    }
+    EXPECT_TRUE(BigNumber::Zero().IsZero());
+    EXPECT_FALSE(BigNumber(3, -4).IsZero());
+}
+
+TEST(BigNumber, ZeroOverZeroIsNaNThatEqualsNothing) {
+    const BigNumber nan = BigNumber::Zero() / BigNumber::Zero();
+    EXPECT_EQ(BigNumber::Compare(nan, BigNumber(5)), 0);
+    EXPECT_TRUE(nan.IsZero());
+    EXPECT_FALSE(nan == nan);
+    EXPECT_EQ(nan.ToString(), "NaN");
+}
+
+TEST(BigNumber, DisplayText) {
+    struct Case {
+        BigNumber value;
+        const char* format;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Whole numbers, rounded; the format is ignored.
+        {BigNumber(523.7, 0), "", "524"},
+        {BigNumber(523.7, 0), "F1", "524"},
+        {BigNumber(2.5, 0), "", "3"},
+        {BigNumber(-523.7, 0), "", "-524"},
+        {BigNumber(-0.4, 0), "", "0"},
+        {BigNumber::Zero(), "", "0"},
+        // A part of a thousand, as a plain number with the requested format.
+        {BigNumber(0.3, 1), "", "300.0"},
+        {BigNumber(0.3, 1), "F1", "300.0"},
+        {BigNumber(0.3, 1), "F0", "300"},
+        {BigNumber(0.3, 1), "F2", "300.00"},
+        {BigNumber(0.01035, 1), "", "10.3"},  // 10.35 is stored just below the half
+        {BigNumber(0.01005, 1), "", "10.1"},  // 10.05 is stored just above it
+        {BigNumber(0.3, -1), "", "300.0"},    // the rule looks at |magnitude|
+        {BigNumber(-1.5, 1), "", "-1500.0"},  // any coefficient below 1
+        // Truncated digits with a name; the format is ignored.
+        {BigNumber(1.5, 1), "", "1.50K"},
+        {BigNumber(1.5, 1), "F0", "1.50K"},
+        {BigNumber(12.345, 2), "", "12.3M"},
+        {BigNumber(123.9, 3), "", "123B"},
+        {BigNumber(1, 4), "", "1T"},
+        {BigNumber(1.009, 1), "", "1K"},
+        {BigNumber(1.01, 1), "", "1.01K"},
+        {BigNumber(999.999, 1), "", "999K"},
+        {BigNumber(-0.5, 2), "", "-0.50M"},
+        {BigNumber(-12.345, 2), "", "-12.3M"},
+        {BigNumber(2.5, 12), "", "2.50a"},
+        {BigNumber(7, 38), "", "7aa"},
+        {BigNumber(5, -1), "", "5K\u1D57\u02B0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToString(c.format), c.shown) << c.value << " format " << c.format;
+    }
+}
+
+TEST(BigNumber, MagnitudeNames) {
+    struct Case {
+        int32_t magnitude;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, "K"},
+        {5, "Qa"},
+        {6, "Qi"},
+        {10, "No"},
+        {11, "De"},
+        {12, "a"},
+        {37, "z"},
+        {38, "aa"},
+        {39, "ab"},
+        {63, "az"},
+        {64, "ba"},
+        {713, "zz"},
+        {714, "aaa"},
+        {18'289, "zzz"},
+        {18'290, "aaaa"},
+        {2'147'483'647, "fxshrxl"},
+        {-1, "K\u1D57\u02B0"},
+        {-2, "M\u1D57\u02B0"},
+        {-12, "a\u1D57\u02B0"},
+        {-2'147'483'647 - 1, "fxshrxm\u1D57\u02B0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BigNumber(1, c.magnitude).ToString(), std::string("1") + c.name) << c.magnitude;
+    }
+}
+
+TEST(BigNumber, WriteToFillsTheCallersBufferAndCutsShort) {
+    char buffer[BigNumber::kMaxTextLength];
+    const size_t length = BigNumber(2.5, 12).WriteTo(buffer, sizeof(buffer));
+    EXPECT_EQ(std::string(buffer, length), "2.50a");
+
+    char small[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(BigNumber(1.5, 1).WriteTo(small, 2), 2u);
+    EXPECT_EQ(std::string(small, 3), "1.x");
+}
+
+TEST(BigNumber, UnknownFormatLogsAndShowsOneDecimal) {
+    Log::SetMuted(true);
+    LogCapture log;
+    EXPECT_EQ(BigNumber(0.3, 1).ToString("N2"), "300.0");
+    EXPECT_TRUE(log.HasError("N2"));
+    Log::SetMuted(false);
+}
+
+TEST(BigNumber, DebugTextAndConversions) {
+    EXPECT_EQ(BigNumber(1.5, 1).ToDebugString(), "(c:1.5 m:1)");
+    EXPECT_EQ(BigNumber(-7, 20).ToDebugString(), "(c:-7 m:20)");
+
+    EXPECT_EQ(BigNumber(523.7).ToDouble(), 523.7);
+    EXPECT_DOUBLE_EQ(BigNumber(1.5, 1).ToDouble(), 1500.0);
+    EXPECT_DOUBLE_EQ(BigNumber(0.3, 1).ToDouble(), 300.0);
+    EXPECT_DOUBLE_EQ(BigNumber(5, -1).ToDouble(), 0.005);
+    EXPECT_EQ(BigNumber::Zero().ToDouble(), 0.0);
+    EXPECT_TRUE(std::isinf(BigNumber(1, 200).ToDouble()));
+
+    struct Case {
+        BigNumber value;
+        double coefficient;
+        int32_t magnitude;
+    };
+    const Case cases[] = {
+        {BigNumber(1.5, 1), 1.5, 3},    {BigNumber(0.3, 1), 3, 2}, {BigNumber(523.7), 5.237, 2},
+        {BigNumber(-25, -2), -2.5, -5}, {BigNumber::Zero(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ScientificNumber scientific = c.value.ToScientific();
+        EXPECT_DOUBLE_EQ(scientific.coefficient, c.coefficient) << c.value;
+        EXPECT_EQ(scientific.magnitude, c.magnitude) << c.value;
+    }
+}
+
+}  // namespace
