@@ -1,0 +1,23 @@
+#include "platform/services/json_lines_file.h"
+
+#include "platform/engine/clock.h"
+#include "platform/log/log.h"
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path)) {}
+
+void JsonLinesFile::Append(nlohmann::json record) {
+    if (failed) return;
+    if (!out.is_open()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        out.open(path, std::ios::app);
+        if (!out.is_open()) {
+            failed = true;
+            Log::Error("{}: cannot be written; its records are dropped", path.string());
+            return;
+        }
+    }
+    record["time"] = Clock::UtcNow().ToString();
+    out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+}
