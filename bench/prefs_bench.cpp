@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/big_number.h"
+#include "core/ppfs.h"
 #include "platform/store/prefs.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,6 +36,19 @@ void BM_PrefsSetBigNumber(benchmark::State& state) {
     Prefs::OpenInMemory();
 }
 BENCHMARK(BM_PrefsSetBigNumber);
+
+// The same through the stored big-number form, keys built from the caller's key.
+void BM_PpfsSetAlphaN(benchmark::State& state) {
+    TempDir dir;
+    Prefs::Open(dir.Path());
+    BigNumber balance(1.5, 4);
+    for (auto _ : state) {
+        balance = balance + 1.0;
+        PPFS::SetAlphaN("PLAYER_GOLD_BALANCE", balance);
+    }
+    Prefs::OpenInMemory();
+}
+BENCHMARK(BM_PpfsSetAlphaN);
 
 void BM_PrefsCommit100Keys(benchmark::State& state) {
     TempDir dir;

@@ -9,12 +9,30 @@
 
 namespace {
 
-std::string Entry(std::string_view key, std::string_view suffix) {
-    std::string entry;
-    entry.reserve(key.size() + suffix.size());
-    entry.append(key).append(suffix);
-    return entry;
-}
+// An entry key (the caller's key with a suffix), built on the stack: balances are stored on every
+// looted coin, so this must not allocate for keys of ordinary length.
+class Entry {
+public:
+    Entry(std::string_view key, std::string_view suffix) {
+        const std::size_t length = key.size() + suffix.size();
+        if (length <= sizeof(buffer)) {
+            key.copy(buffer, key.size());
+            suffix.copy(buffer + key.size(), suffix.size());
+            view = std::string_view(buffer, length);
+        } else {
+            heap.append(key).append(suffix);
+            view = heap;
+        }
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    operator std::string_view() const { return view; }
+
+private:
+    char buffer[96];
+    std::string heap;
+    std::string_view view;
+};
 
 DateTime Yesterday() {
     return Clock::UtcNow() - std::chrono::days(1);
