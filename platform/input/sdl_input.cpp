@@ -1,0 +1,106 @@
+#include "platform/input/sdl_input.h"
+
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Touch-screen fingers by SDL id, and the finger id each was given (the smallest free one).
+std::vector<std::pair<SDL_FingerID, int>> touches;
+
+int TouchFinger(SDL_FingerID sdlId, bool create) {
+    for (const auto& [known, id] : touches) {
+        if (known == sdlId) return id;
+    }
+    if (!create) return -1;
+    int id = Input::kMouseFinger + 1;
+    while (std::any_of(touches.begin(), touches.end(),
+                       [id](const auto& touch) { return touch.second == id; })) {
+        ++id;
+    }
+    touches.emplace_back(sdlId, id);
+    return id;
+}
+
+void ForgetTouch(SDL_FingerID sdlId) {
+    std::erase_if(touches, [sdlId](const auto& touch) { return touch.first == sdlId; });
+}
+
+// Window coordinates to screen pixels (they differ on high-density displays).
+glm::vec2 MousePoint(Uint32 windowId, int x, int y) {
+    int width = 0;
+    int height = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowSize(window, &width, &height);
+    const float sx = width > 0 ? static_cast<float>(Screen::width()) / width : 1.0f;
+    const float sy = height > 0 ? static_cast<float>(Screen::height()) / height : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+glm::vec2 TouchPoint(const SDL_TouchFingerEvent& touch) {
+    return {touch.x * static_cast<float>(Screen::width()),
+            touch.y * static_cast<float>(Screen::height())};
+}
+
+}  // namespace
+
+void SdlInput::Connect() {
+    static bool connected = false;
+    if (connected) return;
+    connected = true;
+    RenderSystem::AddEventListener([](const SDL_Event& event) { HandleEvent(event); });
+}
+
+void SdlInput::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& button = event.button;
+            if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+            const glm::vec2 at = MousePoint(button.windowID, button.x, button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                Input::QueueDown(Input::kMouseFinger, at);
+            } else {
+                Input::QueueUp(Input::kMouseFinger, at);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            const SDL_MouseMotionEvent& motion = event.motion;
+            if (motion.which == SDL_TOUCH_MOUSEID || (motion.state & SDL_BUTTON_LMASK) == 0) return;
+            Input::QueueMove(Input::kMouseFinger, MousePoint(motion.windowID, motion.x, motion.y));
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& touch = event.tfinger;
+            if (touch.touchId == SDL_MOUSE_TOUCHID) return;
+            const int id = TouchFinger(touch.fingerId, event.type == SDL_FINGERDOWN);
+            if (id < 0) return;
+            if (event.type == SDL_FINGERDOWN) {
+                Input::QueueDown(id, TouchPoint(touch));
+            } else if (event.type == SDL_FINGERMOTION) {
+                Input::QueueMove(id, TouchPoint(touch));
+            } else {
+                Input::QueueUp(id, TouchPoint(touch));
+                ForgetTouch(touch.fingerId);
+            }
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+            return;
+        default:
+            return;
+    }
+}

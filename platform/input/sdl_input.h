@@ -1,0 +1,16 @@
+// Turns the window's SDL events into fingers: the mouse's left button is finger 0, each touch on
+// a touch screen a finger from 1 up (normalised touch coordinates scaled to the screen). Mouse
+// events that SDL makes up from touches, and touches it makes up from the mouse, are skipped so
+// that nothing counts twice. Losing the window's focus lifts every finger.
+#pragma once
+
+union SDL_Event;
+
+class SdlInput {
+public:
+    /// Starts listening to the window's events (once per process; later calls do nothing).
+    static void Connect();
+    /// Queues the contact an SDL event describes on the running world's input (others are
+    /// ignored).
+    static void HandleEvent(const SDL_Event& event);
+};
