@@ -1,16 +1,30 @@
 // quibbet: the game in a window, or headless for tests, bots and benchmarks.
 //
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--verbose]
+//           [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
+// Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
+// a wrong command line (one line on standard error says what was wrong).
+//
+// Remote values given with --remote are handed to the services layer as they are: one that is
+// not "key=value" gets one error line there and the run goes on with the other values.
+#include "platform/audio/audio.h"
 #include "platform/engine/run_summary.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "platform/render/render_system.h"
+#include "platform/services/services.h"
+#include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/showcase.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -21,16 +35,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-// A run given neither --frames nor --seconds lasts this many frames.
+constexpr int kWindowFrameRate = 60;
+// A run given neither --frames nor --seconds lasts this many frames (headless).
 constexpr int kDefaultFrames = 600;
+// A showcase waiting for its coins to rest gives up after this many seconds.
+constexpr double kShowcaseTimeLimit = 60.0;
 
 struct Options {
     bool headless = false;
@@ -39,6 +59,11 @@ struct Options {
     uint64_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    std::vector<std::string> remote;
+    std::optional<std::string> screenshot;
+    /// "coins", or empty for the game.
+    std::string showcase;
+    int coins = ShowcaseOptions{}.coins;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -49,7 +74,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     double seconds = 0.0;
     uint64_t seed = 0;
     std::string dataDir;
-    app.add_flag("--headless", options.headless, "Run without a window, 1/60 s per frame");
+    std::string screenshot;
+    auto* headlessOption =
+        app.add_flag("--headless", options.headless, "Run without a window, 1/60 s per frame");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             char* end = nullptr;
@@ -67,6 +94,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     auto* dataOption = app.add_option("--data-dir", dataDir, "Folder for the store and saves");
     app.add_flag("--verbose", options.verbose, "Log information lines to standard error");
+    app.add_option("--remote", options.remote,
+                   "Override a remote configuration value (KEY=VALUE; repeatable)")
+        ->allow_extra_args(false);
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot,
+                       "Write the run's last frame as a PNG, then exit (needs the window)");
+    screenshotOption->excludes(headlessOption);
+    auto* showcaseOption =
+        app.add_option("--showcase", options.showcase, "Show a showcase scene instead of the game")
+            ->check(CLI::IsMember({"coins"}));
+    app.add_option("--coins", options.coins, "Coins the coin showcase drops")
+        ->check(CLI::Range(1, 100000))
+        ->needs(showcaseOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -81,17 +121,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     if (secondsOption->count() > 0) options.seconds = seconds;
     options.seed = seedOption->count() > 0 ? seed : std::random_device{}();
     if (dataOption->count() > 0) options.dataDir = dataDir;
+    if (screenshotOption->count() > 0) options.screenshot = screenshot;
     return std::nullopt;
-}
-
-// The scenes of the game, by index. Until the game's scenes are written, scene 0 is empty.
-void RegisterScenes() {
-    SceneManager::Register(0, "Bootstrap", [](int) {});
 }
 
 // Opens the store in the data folder and ties its flush policy to the frame loop: a commit at
 // most once a second, on pause and on quit. Without a usable folder the store stays in memory.
-void OpenStore(World& world, const Options& options) {
+// Returns the folder.
+std::filesystem::path OpenStore(World& world, const Options& options) {
     const std::filesystem::path folder = DataFolder::Resolve(options.dataDir);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -107,19 +144,108 @@ void OpenStore(World& world, const Options& options) {
         if (paused) Prefs::OnPause();
     });
     world.AddQuitHook([] { Prefs::Close(); });
+    return folder;
 }
 
-// Runs frames until the length asked for is reached or the game asks to quit.
-void RunLoop(World& world, const Options& options) {
-    if (options.seconds) {
-        const double end = *options.seconds;
-        while (Time::unscaledTime() + 1e-6 < end && !world.QuitRequested())
-            world.Step();
+// Opens the window and hooks it, the mouse and touch input and the sound to the world, which
+// then runs on the wall clock. Returns false (the run stays headless) when no window opens.
+bool OpenWindow(World& world) {
+    if (!RenderSystem::Open(720, 1280, "Quibbet")) {
+        Log::Info("Running headless instead");
+        return false;
+    }
+    RenderSystem::Attach(world);
+    SdlInput::Connect();
+    Audio::Init(AudioDriver::Sdl);
+    world.SetFixedFrameTime(std::nullopt);
+    world.SetTargetFrameRate(kWindowFrameRate);
+    return true;
+}
+
+// The outside services, their remote values and, with a window, their dialogs. The dialogs also
+// hide the game under them from the fingers.
+void StartServices(World& world, const Options& options, const std::filesystem::path& folder,
+                   bool window) {
+    if (window) {
+        auto dialogs = std::make_unique<WindowDialogs>();
+        const WindowDialogs* shown = dialogs.get();
+        Services::SetDialogs(std::move(dialogs));
+        Input::SetInterfaceHitTest([shown](glm::vec2 point) {
+            return shown->Covers(point) || UiSystem::IsPointerOverUi(point);
+        });
+    }
+    ServicesSetup setup;
+    setup.dataFolder = folder;
+    setup.remoteArguments = options.remote;
+    setup.window = window;
+    Services::Configure(std::move(setup));
+    world.AddInputHook([] { Services::Tick(Time::unscaledDeltaTime()); });
+}
+
+// The scenes of the game, by index: the showcase when one was asked for, else (until the game's
+// scenes are written) an empty scene 0.
+void RegisterScenes(const Options& options, CoinShowcase*& showcase) {
+    if (options.showcase == "coins") {
+        ShowcaseOptions showcaseOptions;
+        showcaseOptions.coins = options.coins;
+        SceneManager::Register(0, "Showcase", [showcaseOptions, &showcase](int) {
+            showcase = CoinShowcase::Build(showcaseOptions);
+        });
         return;
     }
-    const int frames = options.frames.value_or(kDefaultFrames);
-    for (int i = 0; i < frames && !world.QuitRequested(); ++i)
+    SceneManager::Register(0, "Bootstrap", [](int) {});
+}
+
+// Runs frames until the run's length is reached or the game asks to quit, timing every frame.
+// The length: --frames, else --seconds, else a showcase's drop coming to rest (headless, or
+// for a screenshot), else the window closing, else kDefaultFrames. A screenshot is taken of the
+// last frame (with --frames) or of one more frame after the others.
+void RunLoop(World& world, const Options& options, const CoinShowcase* showcase, bool window,
+             FrameTimes& times) {
+    using Clock = std::chrono::steady_clock;
+    const bool shoot = window && options.screenshot;
+    const auto step = [&world, &times] {
+        const Clock::time_point start = Clock::now();
         world.Step();
+        times.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    if (options.frames) {
+        for (int frame = 1; frame <= *options.frames && !world.QuitRequested(); ++frame) {
+            if (frame == *options.frames && shoot) {
+                RenderSystem::RequestScreenshot(*options.screenshot);
+            }
+            step();
+        }
+        return;
+    }
+    std::function<bool()> finished;
+    if (options.seconds) {
+        finished = [end = *options.seconds] { return Time::unscaledTime() + 1e-6 >= end; };
+    } else if (showcase != nullptr && (!window || options.screenshot)) {
+        finished = [showcase] {
+            return showcase->Finished() || Time::unscaledTime() >= kShowcaseTimeLimit;
+        };
+    } else if (window && !options.screenshot) {
+        finished = [] { return false; };
+    } else {
+        finished = [] { return Time::frameCount() >= kDefaultFrames; };
+    }
+    while (!finished() && !world.QuitRequested())
+        step();
+    if (shoot && !world.QuitRequested()) {
+        RenderSystem::RequestScreenshot(*options.screenshot);
+        step();
+    }
+}
+
+// Whether the screenshot asked for was written (one error line when not).
+bool CheckScreenshot(const Options& options, bool window) {
+    if (!options.screenshot) return true;
+    std::error_code error;
+    if (window && std::filesystem::exists(*options.screenshot, error)) return true;
+    Log::Error("Screenshot {} was not written{}", *options.screenshot,
+               window ? "" : ": there is no window");
+    return false;
 }
 
 }  // namespace
@@ -129,26 +255,43 @@ int main(int argc, char** argv) {
     if (std::optional<int> exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     Log::SetVerbose(options.verbose);
     Random::InitState(options.seed);
+    if (options.screenshot) {
+        // A picture left from an earlier run must not pass for this run's.
+        std::error_code ignored;
+        std::filesystem::remove(*options.screenshot, ignored);
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
-    World world;
-    // The window is not there yet: a windowed run runs the headless loop too.
-    if (!options.headless) Log::Info("No window yet: running the headless loop");
-    world.SetFixedFrameTime(kHeadlessFrameTime);
-    OpenStore(world, options);
-    RegisterScenes();
-    SceneManager::LoadScene(0);
+    nlohmann::json summary;
+    bool shotWritten = true;
+    {
+        World world;
+        world.SetFixedFrameTime(kHeadlessFrameTime);
+        const bool window = !options.headless && OpenWindow(world);
+        const std::filesystem::path folder = OpenStore(world, options);
+        StartServices(world, options, folder, window);
+        CoinShowcase* showcase = nullptr;
+        RegisterScenes(options, showcase);
+        SceneManager::LoadScene(0);
 
-    RunLoop(world, options);
-    world.Quit();
+        FrameTimes times;
+        RunLoop(world, options, showcase, window, times);
+        shotWritten = CheckScreenshot(options, window);
+        world.Quit();
 
-    nlohmann::json summary = RunSummary::Current().Build();
-    summary["frames"] = Time::frameCount();
-    summary["game_seconds"] = Time::timeAsDouble();
+        summary = RunSummary::Current().Build();
+        if (showcase != nullptr) showcase->Report(times).WriteTo(summary);
+        summary["frames"] = Time::frameCount();
+        summary["game_seconds"] = Time::timeAsDouble();
+    }
+    Services::Reset();
+    Audio::Shutdown();
+    RenderSystem::Close();
+
     summary["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     summary["seed"] = options.seed;
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
-    return 0;
+    return shotWritten ? 0 : 1;
 }

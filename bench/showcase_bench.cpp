@@ -1,0 +1,49 @@
+// The coin showcase headless: coins poured from the pipe in bursts of 25 a frame, then left to
+// come to rest. The figures are milliseconds of physics and behaviours per frame (World::Step),
+// median and 95th percentile over the whole run. Targets on one core: 1000 coins at most 4 ms
+// median, 2000 coins at most 8 ms.
+#include "scenes/showcase.h"
+
+#include "platform/engine/world.h"
+#include "platform/random/random.h"
+#include "platform/store/prefs.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_CoinShowcase(benchmark::State& state) {
+    const int coins = static_cast<int>(state.range(0));
+    double median = 0.0;
+    double p95 = 0.0;
+    double frames = 0.0;
+    double lost = 0.0;
+    double settled = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prefs::OpenInMemory();
+        Random::InitState(1);
+        {
+            World world;
+            CoinShowcase* showcase = CoinShowcase::Build({.coins = coins});
+            state.ResumeTiming();
+            const ShowcaseReport report = CoinShowcase::Run(world, *showcase, 60.0);
+            state.PauseTiming();
+            median += report.frameMsMedian;
+            p95 += report.frameMsP95;
+            frames += report.frames;
+            lost += report.coinsLost;
+            settled += report.settled ? 1.0 : 0.0;
+        }
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frame_ms_median"] = median / runs;
+    state.counters["frame_ms_p95"] = p95 / runs;
+    state.counters["frames"] = frames / runs;
+    state.counters["coins_lost"] = lost / runs;
+    state.counters["settled"] = settled / runs;
+}
+BENCHMARK(BM_CoinShowcase)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

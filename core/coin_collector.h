@@ -1,0 +1,26 @@
+// The collector companion: every 1/speed seconds it sweeps up the coins around its collection
+// point, without effects or haptics, as the finger would. Its speed follows its level.
+#pragma once
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/routine.h"
+
+class CompanionData;
+class Transform;
+
+class CoinCollector : public Behaviour {
+public:
+    /// Where it sweeps, and the radius of its sweep (world units).
+    Transform* collectPoint = nullptr;
+    float collectRadius = 1.5f;
+    const CompanionData* data = nullptr;
+    /// Seconds between two sweeps, and the level they were computed for.
+    float currentWait = 0.0f;
+    int lastLevel = -1;
+
+    void Start() override;
+
+private:
+    void ComputeWait();
+    Routine Farm();
+};

@@ -1,0 +1,11 @@
+#include "core/coin_spawn_data.h"
+
+void CoinSpawnData::AddCoinToSpawn(const CoinData* coin, int amount) {
+    for (auto& [held, count] : CoinToSpawnData) {
+        if (held == coin) {
+            count += amount;
+            return;
+        }
+    }
+    CoinToSpawnData.emplace_back(coin, amount);
+}

@@ -1,0 +1,69 @@
+#include "core/level_manager.h"
+
+#include "core/game_events_manager.h"
+#include "platform/services/services.h"
+
+void LevelManager::Start() {
+    SwitchLevel(core);
+}
+
+void LevelManager::OnApplicationPause(bool paused) {
+    if (paused) SendTrackers();
+}
+
+void LevelManager::OnApplicationQuit() {
+    SendTrackers();
+}
+
+void LevelManager::SendTrackers() {
+    AnalyticsService& analytics = Services::Analytics();
+    analytics.NewDesignEvent("tracker:pigButton", pigButtonPresses);
+    analytics.NewDesignEvent("tracker:flappyButton", flappyButtonPresses);
+    pigButtonPresses = 0;
+    flappyButtonPresses = 0;
+}
+
+void LevelManager::EnableCore() {
+    SwitchLevel(core);
+}
+
+void LevelManager::EnablePig() {
+    ++pigButtonPresses;
+    SwitchLevel(pig);
+}
+
+void LevelManager::EnableRhythm() {
+    SwitchLevel(rhythm);
+}
+
+void LevelManager::EnableFlappy() {
+    ++flappyButtonPresses;
+    SwitchLevel(flappy);
+}
+
+void LevelManager::SwitchLevel(Object* toEnable) {
+    // FIXME(2026-12-23): while RhythmManager::IsPlaying (the rhythm level is not built yet),
+    // only show arcadeButton, hide coreButton and change no area.
+    for (Object* area : {pig, rhythm, core, flappy}) {
+        if (area != nullptr) area->SetActive(area == toEnable);
+    }
+    const bool toPig = toEnable != nullptr && toEnable == pig;
+    if (arcadeButton != nullptr) arcadeButton->SetActive(!toPig);
+    if (coreButton != nullptr) coreButton->SetActive(toPig);
+
+    if (pendingAnnouncement) StopRoutine(pendingAnnouncement);
+    pendingAnnouncement = StartRoutine(AnnounceSceneChange());
+}
+
+Routine LevelManager::AnnounceSceneChange() {
+    co_await EndOfFrame{};
+    pendingAnnouncement = {};
+    if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnGameplaySceneChanged.Raise();
+}
+
+Transform* LevelManager::ActiveLevel() const {
+    if (CoreActive()) return Core();
+    if (PigActive()) return Pig();
+    if (RhythmActive()) return Rhythm();
+    return nullptr;
+}

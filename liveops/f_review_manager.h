@@ -1,0 +1,16 @@
+// The in-app review prompt asked for after a bonus level's reward. Built with the live
+// operations; until then no review is requested.
+#pragma once
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/singleton.h"
+
+class FReviewManager : public Behaviour {
+public:
+    static FReviewManager* Instance() { return Singleton<FReviewManager>::Get(); }
+
+    void Awake() override { Singleton<FReviewManager>::Register(this, SingletonPolicy::KeepFirst); }
+
+    /// Starts the two-step review request.
+    void RequestReviewFromUser() {}
+};

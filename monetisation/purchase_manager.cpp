@@ -1,0 +1,198 @@
+#include "monetisation/purchase_manager.h"
+
+#include "core/player_currency.h"
+#include "liveops/attribution_conversions.h"
+#include "liveops/attribution_handler.h"
+#include "monetisation/ads_manager.h"
+#include "monetisation/shop_manager.h"
+#include "platform/engine/object.h"
+#include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "progression/upgrade_manager.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+std::string PackId(std::string_view prefix, int number) {
+    return fmt::format("{}{}", prefix, number);
+}
+
+}  // namespace
+
+std::vector<ProductDefinition> PurchaseManager::ProductDefinitions() {
+    std::vector<ProductDefinition> products;
+    for (int pack = 1; pack <= kCoinPackCount; ++pack) {
+        products.push_back({PackId(kCoinPackPrefix, pack), ProductType::Consumable});
+    }
+    for (int pack = 1; pack <= kKeyPackCount; ++pack) {
+        products.push_back({PackId(kKeyPackPrefix, pack), ProductType::Consumable});
+    }
+    products.push_back({removeAdsProductId, ProductType::NonConsumable});
+    return products;
+}
+
+void PurchaseManager::Awake() {
+    registered = Singleton<PurchaseManager>::Register(this, SingletonPolicy::KeepFirst);
+}
+
+void PurchaseManager::Start() {
+    if (!registered) return;
+    Object::DontDestroyOnLoad(gameObject());
+    const PurchaseSettings& store = Services::Settings().purchases;
+    if (productUsdPrices.empty() && store.currencyCode == "USD") {
+        for (const auto& [id, product] : store.products) {
+            productUsdPrices.push_back({static_cast<float>(product.price), id});
+        }
+    }
+    for (const ProductUsdPrice& price : productUsdPrices) {
+        productPrices_usd[price.productId] = price.usdPrice;
+        Log::Info("Added product to dictionary: {} : ${}", price.productId, price.usdPrice);
+    }
+    if (controllerReady) return;
+    PurchaseService& service = Services::Purchases();
+    service.OnInitialized.Subscribe(this, &PurchaseManager::OnInitialized);
+    service.OnInitializeFailed.Subscribe(this, &PurchaseManager::OnInitializeFailed);
+    service.OnPurchaseCompleted.Subscribe(this, &PurchaseManager::ProcessPurchase);
+    service.OnPurchaseFailed.Subscribe(this, &PurchaseManager::OnPurchaseFailed);
+    service.Initialize(ProductDefinitions());
+}
+
+void PurchaseManager::OnDestroy() {
+    if (!registered) return;
+    PurchaseService& service = Services::Purchases();
+    service.OnInitialized.UnsubscribeAll(this);
+    service.OnInitializeFailed.UnsubscribeAll(this);
+    service.OnPurchaseCompleted.UnsubscribeAll(this);
+    service.OnPurchaseFailed.UnsubscribeAll(this);
+}
+
+void PurchaseManager::OnInitialized() {
+    Log::Info("OnInitialized: PASS");
+    controllerReady = true;
+}
+
+void PurchaseManager::OnInitializeFailed(InitializationFailureReason reason) {
+    Log::Info("OnInitializeFailed InitializationFailureReason:{}", ToString(reason));
+}
+
+// -----------------------------------------------------------------------------------------------
+// Buying
+// -----------------------------------------------------------------------------------------------
+
+void PurchaseManager::BuyCoinPack(int coinPackIndex) {
+    if (coinPackIndex < 1 || coinPackIndex > kCoinPackCount) {
+        Log::Error("CoinPack not found! {}", coinPackIndex);
+        return;
+    }
+    BuyProductID(PackId(kCoinPackPrefix, coinPackIndex));
+}
+
+void PurchaseManager::BuyKeyPack(int keyPackIndex) {
+    if (keyPackIndex < 0 || keyPackIndex >= kKeyPackCount) {
+        Log::Error("KeyPack not found! {}", keyPackIndex);
+        return;
+    }
+    BuyProductID(PackId(kKeyPackPrefix, keyPackIndex + 1));
+}
+
+void PurchaseManager::BuyRemoveAds() {
+    BuyProductID(removeAdsProductId);
+}
+
+void PurchaseManager::BuyProductID(const std::string& productId) {
+    if (!IsInitialized()) {
+        Log::Info("BuyProductID FAIL. Not initialized.");
+        return;
+    }
+    PurchaseService& service = Services::Purchases();
+    const Product* product = service.WithId(productId);
+    if (product == nullptr || !product->availableToPurchase) {
+        Log::Info(
+            "BuyProductID: FAIL. Not purchasing product, either is not found or is not "
+            "available for purchase");
+        return;
+    }
+    Log::Info("Purchasing product asychronously: '{}'", productId);
+    service.InitiatePurchase(productId);
+}
+
+void PurchaseManager::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
+    Log::Info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}",
+              product.storeSpecificId, ToString(reason));
+}
+
+// -----------------------------------------------------------------------------------------------
+// Products
+// -----------------------------------------------------------------------------------------------
+
+const Product* PurchaseManager::ProductAt(int index) const {
+    const std::vector<Product>& products = Services::Purchases().Products();
+    if (index < 0 || index >= static_cast<int>(products.size())) return nullptr;
+    return &products[static_cast<size_t>(index)];
+}
+
+const Product* PurchaseManager::GetCoinPackProduct(int index) const {
+    return index == 0 ? nullptr : ProductAt(index - 1);
+}
+
+const Product* PurchaseManager::GetKeyPackProduct(int index) const {
+    return ProductAt(index + kCoinPackCount);
+}
+
+const Product* PurchaseManager::GetRemoveAdsProduct() const {
+    return ProductAt(static_cast<int>(Services::Purchases().Products().size()) - 1);
+}
+
+// -----------------------------------------------------------------------------------------------
+// Completed purchases
+// -----------------------------------------------------------------------------------------------
+
+void PurchaseManager::GrantGold(const BigNumber& amount, const std::string& productId) {
+    PlayerCurrency* currency = PlayerCurrency::Active();
+    if (currency == nullptr) {
+        Log::Error("ProcessPurchase: no player currency; the gold of '{}' is lost", productId);
+        return;
+    }
+    currency->AddMoney(amount, true);
+}
+
+void PurchaseManager::ProcessPurchase(const Product& args) {
+    const std::string& id = args.definition.id;
+    AttributionHandler::OnProcessPurchase(args);
+    const auto price = productPrices_usd.find(id);
+    AttributionConversions::IncIAP(price != productPrices_usd.end() ? price->second : 0.0f);
+
+    // The shop's tables, or their defaults while no shop is up (a purchase may complete while
+    // the scene reloads).
+    const ShopManager* shop = ShopManager::Active();
+    for (int pack = 1; pack <= kCoinPackCount; ++pack) {
+        if (id != PackId(kCoinPackPrefix, pack)) continue;
+        Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
+        const UpgradeManager* upgrades = UpgradeManager::Active();
+        GrantGold(ShopManager::RewardForChest(
+                      shop ? shop->chestButtonValueMultipleToReward
+                           : ShopManager::kChestButtonValueMultiples,
+                      pack, upgrades ? upgrades->GetCurrentButtonValueReward() : BigNumber()),
+                  id);
+        return;
+    }
+    for (int pack = 0; pack < kKeyPackCount; ++pack) {
+        if (id != PackId(kKeyPackPrefix, pack + 1)) continue;
+        Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
+        const auto& keys = shop ? shop->keyPackRewards : ShopManager::kKeyPackRewards;
+        if (PlayerCurrency* currency = PlayerCurrency::Active()) {
+            currency->AddKeys(keys[static_cast<size_t>(pack)]);
+        } else {
+            Log::Error("ProcessPurchase: no player currency; the keys of '{}' are lost", id);
+        }
+        return;
+    }
+    if (id == removeAdsProductId) {
+        Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
+        AdsManager::RemoveAds();
+        if (ShopManager* activeShop = ShopManager::Active()) activeShop->HideRemoveAdsBuyButton();
+        return;
+    }
+    Log::Info("ProcessPurchase: FAIL. Unrecognized product: '{}'", id);
+}

@@ -1,0 +1,1825 @@
+// The Bullet side of the 3D physics.
+//
+// Index of this file:
+// [SECTION] Conversions
+// [SECTION] Records: the Bullet side of each component
+// [SECTION] Shapes
+// [SECTION] Filtering: which pairs of objects may touch
+// [SECTION] The scene's state
+// [SECTION] Scene life
+// [SECTION] Membership: queue, flush, attach, detach
+// [SECTION] Bodies: building, settings, forces
+// [SECTION] The fixed step: transform moves, simulation, contacts
+// [SECTION] Queries
+//
+// Every live Rigidbody is one btRigidBody whose pose is its object's pose; its solid colliders
+// are its shape (the collider's own shape when it is alone on the body's object with no offset,
+// else a compound). Static colliders and all triggers are plain collision objects of their own;
+// a trigger below a body follows its Transform. Bullet's user fields carry: user index = kind of
+// record, user index 2 = the filter flags, user pointer = the record.
+
+#include "platform/physics/physics_scene.h"
+
+#include "platform/engine/object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_listener.h"
+#include "platform/physics/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Conversions
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+bool SameScale(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = glm::abs(a - b);
+    const glm::vec3 m = glm::max(glm::abs(a), glm::abs(b));
+    return d.x <= 1e-4f * m.x + 1e-7f && d.y <= 1e-4f * m.y + 1e-7f && d.z <= 1e-4f * m.z + 1e-7f;
+}
+
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+uint32_t Bit(int layer) {
+    return (layer >= 0 && layer < 32) ? (1u << layer) : 0u;
+}
+
+// One Bullet step is this long; drag is converted to Bullet's damping with it.
+constexpr float kNominalStep = 1.0f / 50.0f;
+// Rays and sweeps of unlimited length stop this far away (metres).
+constexpr float kFarQueryDistance = 10000.0f;
+// Bodies slower than this (m/s, rad/s) for kDeactivationSeconds fall asleep.
+constexpr float kSleepLinear = 0.15f;
+constexpr float kSleepAngular = 0.4f;
+constexpr float kDeactivationSeconds = 0.5f;
+
+enum RecordKind { kKindBody = 1, kKindCollider = 2 };
+enum FilterFlags { kFlagDynamic = 1, kFlagBodyPart = 2, kFlagTrigger = 4 };
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Records: the Bullet side of each component
+//-------------------------------------------------------------------------------------------------
+
+struct PhysicsBody;
+
+// What the sphere queries need to test a collider without asking GJK.
+struct QueryShape {
+    Collider::Kind kind = Collider::Kind::Box;
+    btVector3 half{0, 0, 0};
+    float radius = 0.0f;
+    /// Capsule: half length of its core segment. Cylinder: half its height.
+    float halfHeight = 0.0f;
+    int axis = 1;
+};
+
+// One Collider known to the scene. Kept while the collider is disabled, so that taking a coin
+// from the pool again reuses its shape.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    /// In the world (as a body's part or as an object of its own).
+    bool live = false;
+    /// The body it is part of (a solid in its shape, or a trigger following it).
+    PhysicsBody* owner = nullptr;
+    std::shared_ptr<btCollisionShape> shape;
+    QueryShape query;
+    /// Static colliders and triggers: their own object.
+    std::unique_ptr<btCollisionObject> object;
+    /// The shape's frame in its object's frame (the scaled centre).
+    btTransform offset = btTransform::getIdentity();
+    glm::vec3 builtScale{0.0f};
+    bool shapeDirty = true;
+    /// Its object's LocalToWorld when last synced (own objects only).
+    glm::mat4 syncedMatrix{0.0f};
+    /// The object's layer when it was filed into the broadphase.
+    int layer = 0;
+    bool trigger = false;
+    /// Index in the scene's own-object list (own objects only).
+    int ownIndex = -1;
+    /// Marks colliders already reported by the overlap half of a sweep.
+    int queryStamp = 0;
+    /// Steps a trigger stays awake after it appeared or moved (checked against sleeping bodies).
+    int awakeSteps = 0;
+};
+
+struct BodyMotion final : btMotionState {
+    PhysicsBody* owner = nullptr;
+    void getWorldTransform(btTransform& out) const override;
+    void setWorldTransform(const btTransform& pose) override;
+};
+
+struct PhysicsBody {
+    Rigidbody* rigidbody = nullptr;
+    bool live = false;
+    BodyMotion motion;
+    /// The shape when the body is not a lone collider: compound of its solids (maybe empty).
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
+    /// The body uses solids[0]'s shape as its own.
+    bool direct = false;
+    /// The mode the Bullet body is in.
+    bool kinematic = false;
+    bool dirty = false;
+    glm::mat4 syncedMatrix{0.0f};
+    glm::vec3 syncedScale{1.0f};
+    int index = -1;
+};
+
+void BodyMotion::getWorldTransform(btTransform& out) const {
+    out = PoseOf(owner->rigidbody->transform());
+}
+
+void BodyMotion::setWorldTransform(const btTransform& pose) {
+    PhysicsBody& b = *owner;
+    // Bullet lets bodies spin far faster than looks right; clamp as the game expects.
+    const float maxSpin = b.rigidbody->maxAngularVelocity();
+    const btVector3 spin = b.body->getAngularVelocity();
+    const float length = spin.length();
+    if (length > maxSpin && length > 0.0f) b.body->setAngularVelocity(spin * (maxSpin / length));
+    Transform& t = b.rigidbody->transform();
+    t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+    b.syncedMatrix = t.LocalToWorld();
+}
+
+namespace {
+
+PhysicsBody* BodyOf(const btCollisionObject* object) {
+    if (object->getUserIndex() != kKindBody) return nullptr;
+    return static_cast<PhysicsBody*>(object->getUserPointer());
+}
+
+ColliderProxy* ProxyOf(const btCollisionObject* object) {
+    if (object->getUserIndex() != kKindCollider) return nullptr;
+    return static_cast<ColliderProxy*>(object->getUserPointer());
+}
+
+// The collider of a collision object that a contact or a hit names with a compound child index.
+ColliderProxy* ProxyAt(const btCollisionObject* object, int childIndex) {
+    if (ColliderProxy* proxy = ProxyOf(object)) return proxy;
+    PhysicsBody* body = BodyOf(object);
+    if (body == nullptr || body->solids.empty()) return nullptr;
+    if (body->direct) return body->solids[0];
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->solids.size())) return nullptr;
+    return body->solids[childIndex];
+}
+
+// The body a collision object belongs to: the body itself or the body a trigger follows.
+const PhysicsBody* OwnerOf(const btCollisionObject* object) {
+    if (const PhysicsBody* body = BodyOf(object)) return body;
+    if (const ColliderProxy* proxy = ProxyOf(object)) return proxy->owner;
+    return nullptr;
+}
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Shapes
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+float Largest(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
+
+// Sides of the prism that stands in for a cylinder against scenery. Bullet's own cylinder loses
+// deep contacts with a box (a coin pushed into the table by the coins landing on it fell
+// through); a prism collides through separating axes, which holds thin coins on thin tables.
+constexpr int kCylinderSides = 8;
+
+// Every built shape of a given kind and size is shared: all coins of a size use one.
+struct ShapeKey {
+    int kind;
+    int axis;
+    std::array<float, 3> dims;
+    bool operator<(const ShapeKey& o) const {
+        return std::tie(kind, axis, dims) < std::tie(o.kind, o.axis, o.dims);
+    }
+};
+
+std::shared_ptr<btCollisionShape> MakePrimitive(const ShapeKey& key) {
+    const auto kind = static_cast<Collider::Kind>(key.kind);
+    const int axis = key.axis;
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    switch (kind) {
+        case Collider::Kind::Box: {
+            auto box =
+                std::make_shared<btBoxShape>(btVector3(key.dims[0], key.dims[1], key.dims[2]));
+            box->initializePolyhedralFeatures();
+            return box;
+        }
+        case Collider::Kind::Sphere:
+            return std::make_shared<btSphereShape>(key.dims[0]);
+        case Collider::Kind::Capsule:
+            if (axis == 0) return std::make_shared<btCapsuleShapeX>(key.dims[0], key.dims[1] * 2);
+            if (axis == 2) return std::make_shared<btCapsuleShapeZ>(key.dims[0], key.dims[1] * 2);
+            return std::make_shared<btCapsuleShape>(key.dims[0], key.dims[1] * 2);
+        case Collider::Kind::Cylinder: {
+            const float r = key.dims[0];
+            const float h = key.dims[1];
+            btVector3 half(r, r, r);
+            half[axis] = h;
+            // The prism stand-in for contacts with scenery (see ConvexPair).
+            auto* prism = new btConvexHullShape();
+            for (int i = 0; i < kCylinderSides; ++i) {
+                const float a = 2.0f * SIMD_PI * static_cast<float>(i) / kCylinderSides;
+                for (float side : {-1.0f, 1.0f}) {
+                    btVector3 p(0, 0, 0);
+                    p[u] = r * std::cos(a);
+                    p[v] = r * std::sin(a);
+                    p[axis] = side * h;
+                    prism->addPoint(p, false);
+                }
+            }
+            prism->recalcLocalAabb();
+            prism->setMargin(std::min(0.004f, 0.1f * std::min(r, h)));
+            prism->initializePolyhedralFeatures();
+            btCylinderShape* cylinder = axis == 0   ? new btCylinderShapeX(half)
+                                        : axis == 2 ? new btCylinderShapeZ(half)
+                                                    : new btCylinderShape(half);
+            cylinder->setUserPointer(prism);
+            return std::shared_ptr<btCollisionShape>(cylinder, [prism](btCollisionShape* shape) {
+                delete shape;
+                delete prism;
+            });
+        }
+        case Collider::Kind::Convex:
+            break;
+    }
+    return std::make_shared<btEmptyShape>();
+}
+
+std::shared_ptr<btCollisionShape> MakeHull(const std::vector<glm::vec3>& points, glm::vec3 scale) {
+    if (points.size() < 4) return std::make_shared<btEmptyShape>();
+    auto hull = std::make_shared<btConvexHullShape>();
+    glm::vec3 low = points[0] * scale, high = low;
+    for (glm::vec3 p : points) {
+        const glm::vec3 q = p * scale;
+        hull->addPoint(ToBt(q), false);
+        low = glm::min(low, q);
+        high = glm::max(high, q);
+    }
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    // The hull's margin lies outside its points: keep it small next to the hull.
+    const glm::vec3 half = (high - low) * 0.5f;
+    hull->setMargin(std::clamp(std::min({half.x, half.y, half.z}) * 0.1f, 0.0005f, 0.02f));
+    hull->initializePolyhedralFeatures();
+    return hull;
+}
+
+// The key of a collider's shape at a world scale, and the exact sizes the queries test against.
+ShapeKey KeyOf(const Collider::Shape& s, glm::vec3 scale, QueryShape& query) {
+    const glm::vec3 absScale = glm::abs(scale);
+    const int axis = std::clamp(s.direction, 0, 2);
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    ShapeKey key{static_cast<int>(s.kind), 1, {0.0f, 0.0f, 0.0f}};
+    query = QueryShape{};
+    query.kind = s.kind;
+    switch (s.kind) {
+        case Collider::Kind::Box: {
+            const glm::vec3 half = glm::max(glm::abs(s.size) * absScale * 0.5f, glm::vec3(1e-4f));
+            key.dims = {half.x, half.y, half.z};
+            query.half = ToBt(half);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const float r = std::abs(s.radius) * std::max({absScale.x, absScale.y, absScale.z});
+            key.dims[0] = query.radius = std::max(r, 1e-4f);
+            break;
+        }
+        case Collider::Kind::Capsule:
+        case Collider::Kind::Cylinder: {
+            const float r = std::max(std::abs(s.radius) * Largest(scale[u], scale[v]), 1e-4f);
+            const float total = std::abs(s.height) * absScale[axis];
+            // A capsule's height counts its caps; the key holds the half length of its core.
+            const float h = s.kind == Collider::Kind::Capsule ? std::max(total * 0.5f - r, 0.0f)
+                                                              : std::max(total * 0.5f, 1e-4f);
+            key.axis = query.axis = axis;
+            key.dims = {r, h, 0.0f};
+            query.radius = r;
+            query.halfHeight = h;
+            break;
+        }
+        case Collider::Kind::Convex:
+            break;
+    }
+    return key;
+}
+
+// Inscribed size of a convex shape: the smallest half extent of its box.
+float ThinnestHalfExtent(const btCollisionShape& shape) {
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 half = (high - low) * 0.5f;
+    return std::min({half.x(), half.y(), half.z()});
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().fuzzyZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Filtering: which pairs of objects may touch
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Layers first (group = the object's layer bits, mask = the layers those collide with). Then
+// something must be able to report or respond: a dynamic body, or a trigger touching a body or a
+// body's part. Static scenery never pairs with static scenery, kinematic bodies never pair with
+// scenery, and a body never pairs with its own triggers.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+        if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int flags = o0->getUserIndex2() | o1->getUserIndex2();
+        if ((flags & kFlagDynamic) == 0) {
+            if ((flags & kFlagTrigger) == 0 || (flags & kFlagBodyPart) == 0) return false;
+        }
+        if ((flags & kFlagTrigger) != 0) {
+            const PhysicsBody* owner = OwnerOf(o0);
+            if (owner != nullptr && owner == OwnerOf(o1)) return false;
+        }
+        return true;
+    }
+};
+
+// Bullet groups bodies into islands, which sleep and wake together, by their overlapping boxes:
+// on a table covered with coins that makes one island that never sleeps while coins still land.
+// Here islands join only through real contact.
+class ContactIslands final : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        const int count = dispatcher->getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+            getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+};
+
+// Contacts between convex shapes where one side may be scenery. Against scenery (static boxes
+// and hulls) a cylinder is replaced by its prism and the polyhedra collide by separating axes,
+// which gives a full, stable contact patch and holds a thin coin on a thin table. Separating
+// axes are slow, so between bodies (coins on coins) Bullet's cheaper GJK is used.
+class ConvexPair final : public btConvexConvexAlgorithm {
+public:
+    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const bool scenery =
+            a->getCollisionObject()->isStaticObject() || b->getCollisionObject()->isStaticObject();
+        if (!scenery) {
+            btConvexConvexAlgorithm::processCollision(a, b, info, result);
+            return;
+        }
+        btDispatcherInfo withAxes = info;
+        withAxes.m_enableSatConvex = true;
+        const btCollisionObjectWrapper prismA(a->m_parent, PrismOf(a), a->getCollisionObject(),
+                                              a->getWorldTransform(), a->m_partId, a->m_index);
+        const btCollisionObjectWrapper prismB(b->m_parent, PrismOf(b), b->getCollisionObject(),
+                                              b->getWorldTransform(), b->m_partId, b->m_index);
+        // The result reports through the same collision objects, so it needs no change.
+        btConvexConvexAlgorithm::processCollision(&prismA, &prismB, withAxes, result);
+    }
+    struct CreateFunc final : btConvexConvexAlgorithm::CreateFunc {
+        using btConvexConvexAlgorithm::CreateFunc::CreateFunc;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexPair));
+            return new (memory)
+                ConvexPair(ci.m_manifold, ci, a, b, m_pdSolver, m_numPerturbationIterations,
+                           m_minimumPointsPerturbationThreshold);
+        }
+    };
+
+private:
+    static const btCollisionShape* PrismOf(const btCollisionObjectWrapper* w) {
+        const btCollisionShape* shape = w->getCollisionShape();
+        if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return shape;
+        return static_cast<const btCollisionShape*>(shape->getUserPointer());
+    }
+};
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        // Freed by the base destructor the way it frees its own.
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = new (btAlignedAlloc(sizeof(ContactIslands), 16)) ContactIslands();
+        m_ownsIslandManager = true;
+    }
+    /// Bullet's predictive (continuous collision) contacts, to tell them from real ones.
+    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const {
+        return m_predictiveManifolds;
+    }
+};
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] The scene's state
+//-------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Two colliders in contact this step (a < b), and the manifold that says so.
+struct Touch {
+    Collider* a;
+    Collider* b;
+    const btPersistentManifold* manifold;
+    bool trigger;
+    bool operator<(const Touch& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool SamePair(const Touch& o) const { return a == o.a && b == o.b; }
+};
+
+struct ContactEvent {
+    enum Type { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } type;
+    Collider* a;
+    Collider* b;
+    Collision forA;
+    Collision forB;
+};
+
+struct SweepHit {
+    RaycastHit hit;
+    ColliderProxy* proxy;
+};
+
+// Room for the contacts of a table full of coins (2000 and more) without falling back to the
+// heap while they come and go.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    return info;
+}
+
+}  // namespace
+
+struct PhysicsScene::Impl {
+    PhysicsScene* self = nullptr;
+    World* host = nullptr;
+    World::HookId hook = 0;
+
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
+    btCollisionDispatcher dispatcher{&configuration};
+    btGjkEpaPenetrationDepthSolver depthSolver;
+    ConvexPair::CreateFunc convexPairs{&depthSolver};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    std::unique_ptr<DynamicsWorld> world;
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<ColliderProxy>> proxies;
+    /// Proxies with an object of their own in the world (static colliders and triggers).
+    std::vector<ColliderProxy*> ownObjects;
+
+    std::vector<Rigidbody*> queuedBodies;
+    std::vector<Collider*> queuedColliders;
+    std::vector<PhysicsBody*> dirtyBodies;
+
+    std::array<uint32_t, 32> collides;
+    bool queriesHitTriggers = true;
+
+    // Contact tracking, reused every step.
+    std::vector<Touch> previous;
+    std::vector<Touch> current;
+    std::vector<const btPersistentManifold*> predictive;
+    std::vector<ContactEvent> events;
+    bool delivering = false;
+
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapes;
+
+    // Query scratch, reused by every query.
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<SweepHit> sweepHits;
+    int queryStamp = 0;
+    std::vector<Collider*> scratchColliders;
+
+    Impl();
+    ~Impl();
+
+    // Membership
+    void Queue(Collider& collider);
+    void ClearShape(PhysicsBody& body);
+    void Flush();
+    void Rehome(Collider& collider);
+    void Detach(ColliderProxy& proxy);
+    void AddOwnObject(ColliderProxy& proxy);
+    void RemoveOwnObject(ColliderProxy& proxy);
+    void RefreshOwnObject(ColliderProxy& proxy);
+    void EnsureShape(ColliderProxy& proxy, glm::vec3 scale);
+    PhysicsBody* NearestBody(Collider& collider);
+    PhysicsBody& BodyFor(Rigidbody& rigidbody);
+    void Park(PhysicsBody& body);
+    void MarkDirty(PhysicsBody& body);
+    void PurgePairs(const Collider* collider);
+
+    // Bodies
+    void Rebuild(PhysicsBody& body);
+    void Readd(PhysicsBody& body);
+    void RemoveFromWorld(PhysicsBody& body);
+    void FilterBits(const std::vector<ColliderProxy*>& solids, int& group, int& mask) const;
+    void WakeAround(const btVector3& low, const btVector3& high);
+    void WakeAround(const btCollisionObject& object);
+    void RefreshAllFilters();
+
+    // Step
+    void SyncFromTransforms();
+    void CollectTouches();
+    void DiffTouches();
+    Collision Describe(const Touch& touch, bool forA) const;
+    void Deliver();
+    void Notify(Collider* self, const ContactEvent& event, bool asA);
+
+    // Queries
+    void Candidates(const btVector3& low, const btVector3& high);
+    bool Accepts(const ColliderProxy& proxy, int layerMask) const;
+    bool OverlapsSphere(const ColliderProxy& proxy, const btTransform& shapePose,
+                        const btVector3& center, float radius, btVector3& closest) const;
+    template <class F>
+    void ForEachProxyOf(const btCollisionObject* object, F&& f) const;
+};
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Scene life
+//-------------------------------------------------------------------------------------------------
+
+PhysicsScene::Impl::Impl() {
+    world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Only moving objects need their boxes refreshed each step; static ones are refreshed when
+    // they move.
+    world->setForceUpdateAllAabbs(false);
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    collides.fill(0xffffffffu);
+    gDeactivationTime = kDeactivationSeconds;
+    // Friction along the same directions from step to step keeps resting coins still.
+    world->getSolverInfo().m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    const int polyhedral[] = {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                              CYLINDER_SHAPE_PROXYTYPE};
+    for (int a : polyhedral) {
+        for (int b : polyhedral) {
+            // Boxes on boxes keep Bullet's own algorithm.
+            if (a != BOX_SHAPE_PROXYTYPE || b != BOX_SHAPE_PROXYTYPE) {
+                dispatcher.registerCollisionCreateFunc(a, b, &convexPairs);
+            }
+        }
+    }
+}
+
+PhysicsScene::Impl::~Impl() {
+    // Components may outlive the scene only during the world's teardown; cut them loose.
+    for (auto& body : bodies) {
+        if (body->body->getBroadphaseHandle() != nullptr) world->removeRigidBody(body->body.get());
+        body->rigidbody->scene = nullptr;
+        body->rigidbody->body = nullptr;
+    }
+    for (auto& proxy : proxies) {
+        if (proxy->object && proxy->ownIndex >= 0)
+            world->removeCollisionObject(proxy->object.get());
+        proxy->collider->scene = nullptr;
+        proxy->collider->proxy = nullptr;
+    }
+    for (Rigidbody* rb : queuedBodies)
+        rb->scene = nullptr;
+    for (Collider* c : queuedColliders)
+        c->scene = nullptr;
+    world.reset();
+}
+
+PhysicsScene::PhysicsScene() : impl(std::make_unique<Impl>()) {
+    impl->self = this;
+}
+
+PhysicsScene::~PhysicsScene() {
+    if (impl->host != nullptr && impl->hook != 0) impl->host->RemoveHook(impl->hook);
+}
+
+PhysicsScene* PhysicsScene::Current() {
+    World* world = World::Current();
+    if (world == nullptr) return nullptr;
+    PhysicsScene& scene = world->Service<PhysicsScene>();
+    if (scene.impl->host == nullptr) {
+        scene.impl->host = world;
+        scene.impl->hook = world->AddFixedStepHook([&scene](float dt) { scene.Step(dt); });
+    }
+    return &scene;
+}
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Membership: queue, flush, attach, detach
+//-------------------------------------------------------------------------------------------------
+
+void PhysicsScene::Queue(Collider& collider) {
+    impl->Queue(collider);
+}
+
+void PhysicsScene::Queue(Rigidbody& rigidbody) {
+    rigidbody.scene = this;
+    if (rigidbody.queued) return;
+    rigidbody.queued = true;
+    impl->queuedBodies.push_back(&rigidbody);
+}
+
+void PhysicsScene::Reshape(Collider& collider) {
+    if (collider.proxy != nullptr) collider.proxy->shapeDirty = true;
+    impl->Queue(collider);
+}
+
+bool PhysicsScene::IsLive(const PhysicsBody* body) {
+    return body != nullptr && body->live;
+}
+
+void PhysicsScene::Impl::Queue(Collider& collider) {
+    collider.scene = self;
+    if (collider.queued) return;
+    collider.queued = true;
+    queuedColliders.push_back(&collider);
+}
+
+void PhysicsScene::Impl::ClearShape(PhysicsBody& body) {
+    auto empty = std::make_unique<btCompoundShape>(false, 0);
+    body.body->setCollisionShape(empty.get());
+    body.compound = std::move(empty);
+    body.direct = false;
+}
+
+void PhysicsScene::Flush() {
+    impl->Flush();
+}
+
+void PhysicsScene::Impl::Flush() {
+    // Bodies first, so that colliders find the bodies they belong to. Creating or parking a
+    // body queues the colliders it adopts or lets go.
+    for (size_t i = 0; i < queuedBodies.size(); ++i) {
+        Rigidbody& rb = *queuedBodies[i];
+        rb.queued = false;
+        const bool wanted = rb.IsActiveAndEnabled();
+        PhysicsBody* existing = rb.body;
+        if (wanted && (existing == nullptr || !existing->live)) {
+            PhysicsBody& body = BodyFor(rb);
+            body.live = true;
+            body.syncedMatrix = rb.transform().LocalToWorld();
+            body.syncedScale = rb.transform().LossyScale();
+            body.body->setWorldTransform(PoseOf(rb.transform()));
+            body.body->setInterpolationWorldTransform(body.body->getWorldTransform());
+            body.body->setLinearVelocity(btVector3(0, 0, 0));
+            body.body->setAngularVelocity(btVector3(0, 0, 0));
+            body.body->clearForces();
+            MarkDirty(body);
+            rb.gameObject()->GetComponentsInChildren(scratchColliders);
+            for (Collider* c : scratchColliders)
+                Queue(*c);
+        } else if (!wanted && existing != nullptr && existing->live) {
+            Park(*existing);
+        }
+    }
+    queuedBodies.clear();
+
+    for (size_t i = 0; i < queuedColliders.size(); ++i) {
+        Collider& c = *queuedColliders[i];
+        c.queued = false;
+        Rehome(c);
+    }
+    queuedColliders.clear();
+
+    for (size_t i = 0; i < dirtyBodies.size(); ++i) {
+        PhysicsBody& body = *dirtyBodies[i];
+        body.dirty = false;
+        if (body.live) Rebuild(body);
+    }
+    dirtyBodies.clear();
+}
+
+PhysicsBody& PhysicsScene::Impl::BodyFor(Rigidbody& rb) {
+    if (rb.body != nullptr) return *rb.body;
+    auto record = std::make_unique<PhysicsBody>();
+    PhysicsBody& body = *record;
+    body.rigidbody = &rb;
+    body.motion.owner = &body;
+    body.compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), &body.motion, body.compound.get());
+    body.body = std::make_unique<btRigidBody>(info);
+    body.body->setUserIndex(kKindBody);
+    body.body->setUserPointer(&body);
+    body.index = static_cast<int>(bodies.size());
+    bodies.push_back(std::move(record));
+    rb.body = &body;
+    return body;
+}
+
+// A collider whose body went inactive, or a body that went inactive: out of the world, parts let
+// go (they are queued to find their new place), the record kept for reuse.
+void PhysicsScene::Impl::Park(PhysicsBody& body) {
+    RemoveFromWorld(body);
+    body.live = false;
+    ClearShape(body);
+    auto release = [&](std::vector<ColliderProxy*>& parts) {
+        for (ColliderProxy* proxy : parts) {
+            proxy->owner = nullptr;
+            proxy->live = false;
+            if (proxy->object) RemoveOwnObject(*proxy);
+            Queue(*proxy->collider);
+        }
+        parts.clear();
+    };
+    release(body.solids);
+    release(body.triggers);
+}
+
+void PhysicsScene::Impl::MarkDirty(PhysicsBody& body) {
+    if (body.dirty) return;
+    body.dirty = true;
+    dirtyBodies.push_back(&body);
+}
+
+PhysicsBody* PhysicsScene::Impl::NearestBody(Collider& collider) {
+    for (Transform* t = &collider.transform(); t != nullptr; t = t->Parent()) {
+        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb != nullptr && rb->IsActiveAndEnabled() && rb->body != nullptr && rb->body->live) {
+            return rb->body;
+        }
+    }
+    return nullptr;
+}
+
+// Puts a queued collider where it belongs now: out of the world, into a body, or on its own.
+void PhysicsScene::Impl::Rehome(Collider& collider) {
+    const bool wanted = collider.IsActiveAndEnabled();
+    ColliderProxy* proxy = collider.proxy;
+    if (proxy == nullptr) {
+        if (!wanted) return;
+        auto record = std::make_unique<ColliderProxy>();
+        proxy = record.get();
+        proxy->collider = &collider;
+        proxies.push_back(std::move(record));
+        collider.proxy = proxy;
+    }
+    if (proxy->live) Detach(*proxy);
+    if (!wanted) {
+        PurgePairs(&collider);
+        return;
+    }
+    EnsureShape(*proxy, collider.transform().LossyScale());
+    proxy->trigger = collider.isTrigger();
+    proxy->live = true;
+    PhysicsBody* owner = NearestBody(collider);
+    proxy->owner = owner;
+    if (owner != nullptr && !proxy->trigger) {
+        owner->solids.push_back(proxy);
+        MarkDirty(*owner);
+        return;
+    }
+    if (owner != nullptr) owner->triggers.push_back(proxy);
+    AddOwnObject(*proxy);
+}
+
+void PhysicsScene::Impl::Detach(ColliderProxy& proxy) {
+    if (proxy.owner != nullptr) {
+        PhysicsBody& owner = *proxy.owner;
+        auto& parts = proxy.trigger ? owner.triggers : owner.solids;
+        parts.erase(std::remove(parts.begin(), parts.end(), &proxy), parts.end());
+        if (!proxy.trigger) {
+            // The body's shape may be this proxy's: take the body out until it is rebuilt.
+            RemoveFromWorld(owner);
+            ClearShape(owner);
+            MarkDirty(owner);
+        }
+        proxy.owner = nullptr;
+    }
+    if (proxy.object && proxy.ownIndex >= 0) RemoveOwnObject(proxy);
+    proxy.live = false;
+}
+
+void PhysicsScene::Impl::EnsureShape(ColliderProxy& proxy, glm::vec3 scale) {
+    if (!proxy.shapeDirty && SameScale(scale, proxy.builtScale) && proxy.shape) return;
+    const Collider::Shape shape = proxy.collider->GetShape();
+    proxy.offset = btTransform(btQuaternion::getIdentity(), ToBt(shape.center * scale));
+    if (shape.kind == Collider::Kind::Convex) {
+        proxy.shape =
+            MakeHull(shape.points != nullptr ? *shape.points : std::vector<glm::vec3>{}, scale);
+        proxy.query = QueryShape{};
+        proxy.query.kind = Collider::Kind::Convex;
+    } else {
+        const ShapeKey key = KeyOf(shape, scale, proxy.query);
+        std::weak_ptr<btCollisionShape>& cached = shapes[key];
+        proxy.shape = cached.lock();
+        if (!proxy.shape) {
+            proxy.shape = MakePrimitive(key);
+            cached = proxy.shape;
+            // Sizes that came and went (a scale tween) leave dead entries behind.
+            if (shapes.size() > 256)
+                std::erase_if(shapes, [](auto& e) { return e.second.expired(); });
+        }
+    }
+    proxy.builtScale = scale;
+    proxy.shapeDirty = false;
+}
+
+void PhysicsScene::Impl::AddOwnObject(ColliderProxy& proxy) {
+    Collider& c = *proxy.collider;
+    if (!proxy.object) {
+        proxy.object = std::make_unique<btCollisionObject>();
+        proxy.object->setUserIndex(kKindCollider);
+        proxy.object->setUserPointer(&proxy);
+    }
+    btCollisionObject& object = *proxy.object;
+    object.setCollisionShape(proxy.shape.get());
+    object.setWorldTransform(PoseOf(c.transform()) * proxy.offset);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    int filterFlags = 0;
+    if (proxy.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        filterFlags |= kFlagTrigger;
+    }
+    if (proxy.owner != nullptr) filterFlags |= kFlagBodyPart;
+    object.setCollisionFlags(flags);
+    object.setUserIndex2(filterFlags);
+    object.setFriction(c.material().friction);
+    object.setRestitution(c.material().bounciness);
+    // Scenery does not move by itself: keep it out of the narrow phase against sleeping bodies.
+    // A new trigger looks once at whatever already sleeps inside it.
+    object.forceActivationState(proxy.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
+    proxy.awakeSteps = proxy.trigger ? 1 : 0;
+    proxy.layer = c.gameObject()->layer;
+    proxy.syncedMatrix = c.transform().LocalToWorld();
+    const int group = static_cast<int>(Bit(proxy.layer));
+    const int mask =
+        static_cast<int>(proxy.layer >= 0 && proxy.layer < 32 ? collides[proxy.layer] : 0u);
+    world->addCollisionObject(&object, group, mask);
+    proxy.ownIndex = static_cast<int>(ownObjects.size());
+    ownObjects.push_back(&proxy);
+    if (!proxy.trigger) WakeAround(object);
+}
+
+void PhysicsScene::Impl::RemoveOwnObject(ColliderProxy& proxy) {
+    if (proxy.ownIndex < 0) return;
+    if (!proxy.trigger) WakeAround(*proxy.object);
+    world->removeCollisionObject(proxy.object.get());
+    ColliderProxy* last = ownObjects.back();
+    ownObjects[proxy.ownIndex] = last;
+    last->ownIndex = proxy.ownIndex;
+    ownObjects.pop_back();
+    proxy.ownIndex = -1;
+}
+
+// An own object moved, changed scale or changed layer: file it again.
+void PhysicsScene::Impl::RefreshOwnObject(ColliderProxy& proxy) {
+    RemoveOwnObject(proxy);
+    EnsureShape(proxy, proxy.collider->transform().LossyScale());
+    AddOwnObject(proxy);
+}
+
+void PhysicsScene::Forget(Collider& collider) {
+    Impl& s = *impl;
+    if (collider.queued) {
+        s.queuedColliders.erase(
+            std::remove(s.queuedColliders.begin(), s.queuedColliders.end(), &collider),
+            s.queuedColliders.end());
+        collider.queued = false;
+    }
+    ColliderProxy* proxy = collider.proxy;
+    s.PurgePairs(&collider);
+    if (proxy == nullptr) return;
+    if (proxy->live) s.Detach(*proxy);
+    collider.proxy = nullptr;
+    auto it = std::find_if(s.proxies.begin(), s.proxies.end(),
+                           [&](const auto& p) { return p.get() == proxy; });
+    if (it != s.proxies.end()) {
+        std::swap(*it, s.proxies.back());
+        s.proxies.pop_back();
+    }
+}
+
+void PhysicsScene::Forget(Rigidbody& rigidbody) {
+    Impl& s = *impl;
+    if (rigidbody.queued) {
+        s.queuedBodies.erase(std::remove(s.queuedBodies.begin(), s.queuedBodies.end(), &rigidbody),
+                             s.queuedBodies.end());
+        rigidbody.queued = false;
+    }
+    PhysicsBody* body = rigidbody.body;
+    if (body == nullptr) return;
+    if (body->live) s.Park(*body);
+    s.dirtyBodies.erase(std::remove(s.dirtyBodies.begin(), s.dirtyBodies.end(), body),
+                        s.dirtyBodies.end());
+    rigidbody.body = nullptr;
+    const int index = body->index;
+    std::swap(s.bodies[index], s.bodies.back());
+    s.bodies[index]->index = index;
+    s.bodies.pop_back();
+}
+
+void PhysicsScene::Impl::PurgePairs(const Collider* collider) {
+    if (previous.empty()) return;
+    previous.erase(
+        std::remove_if(previous.begin(), previous.end(),
+                       [&](const Touch& t) { return t.a == collider || t.b == collider; }),
+        previous.end());
+}
+
+Rigidbody* PhysicsScene::OwnerOf(const ColliderProxy* proxy) {
+    if (proxy == nullptr || !proxy->live || proxy->owner == nullptr) return nullptr;
+    return proxy->owner->rigidbody;
+}
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Bodies: building, settings, forces
+//-------------------------------------------------------------------------------------------------
+
+void PhysicsScene::Impl::RemoveFromWorld(PhysicsBody& body) {
+    if (body.body->getBroadphaseHandle() == nullptr) return;
+    WakeAround(*body.body);
+    world->removeRigidBody(body.body.get());
+}
+
+void PhysicsScene::Impl::FilterBits(const std::vector<ColliderProxy*>& solids, int& group,
+                                    int& mask) const {
+    uint32_t g = 0, m = 0;
+    for (const ColliderProxy* proxy : solids) {
+        g |= Bit(proxy->layer);
+        if (proxy->layer >= 0 && proxy->layer < 32) m |= collides[proxy->layer];
+    }
+    group = static_cast<int>(g);
+    mask = static_cast<int>(m);
+}
+
+// New shape from the body's solids, then settings and back into the world.
+void PhysicsScene::Impl::Rebuild(PhysicsBody& body) {
+    RemoveFromWorld(body);
+    Rigidbody& rb = *body.rigidbody;
+    const Object* self = rb.gameObject();
+    for (ColliderProxy* proxy : body.solids) {
+        EnsureShape(*proxy, proxy->collider->transform().LossyScale());
+        proxy->layer = proxy->collider->gameObject()->layer;
+    }
+    body.syncedScale = rb.transform().LossyScale();
+    ClearShape(body);
+    body.direct = body.solids.size() == 1 && body.solids[0]->collider->gameObject() == self &&
+                  IsIdentity(body.solids[0]->offset);
+    if (body.direct) {
+        body.body->setCollisionShape(body.solids[0]->shape.get());
+    } else {
+        const btTransform inverse = PoseOf(rb.transform()).inverse();
+        for (ColliderProxy* proxy : body.solids) {
+            const btTransform local =
+                inverse * PoseOf(proxy->collider->transform()) * proxy->offset;
+            body.compound->addChildShape(local, proxy->shape.get());
+        }
+    }
+    const btTransform pose = PoseOf(rb.transform());
+    body.body->setWorldTransform(pose);
+    body.body->setInterpolationWorldTransform(pose);
+    body.syncedMatrix = rb.transform().LocalToWorld();
+    Readd(body);
+}
+
+// Applies the Rigidbody's settings to its Bullet body and files it into the world again.
+void PhysicsScene::Impl::Readd(PhysicsBody& body) {
+    RemoveFromWorld(body);
+    Rigidbody& rb = *body.rigidbody;
+    btRigidBody& b = *body.body;
+    const bool wasKinematic = body.kinematic;
+    body.kinematic = rb.isKinematic();
+    const btCollisionShape& shape = *b.getCollisionShape();
+    if (body.kinematic) {
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.forceActivationState(DISABLE_DEACTIVATION);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.setUserIndex2(kFlagBodyPart);
+        b.setCcdMotionThreshold(0.0f);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (body.solids.empty()) {
+            // No shape yet (a coin's collider waits a moment): spin like a small ball.
+            const float i = 0.4f * rb.mass() * 0.25f * 0.25f;
+            inertia.setValue(i, i, i);
+        } else {
+            shape.calculateLocalInertia(rb.mass(), inertia);
+        }
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(rb.mass(), inertia);
+        if (wasKinematic || b.getActivationState() == DISABLE_DEACTIVATION) {
+            b.forceActivationState(ACTIVE_TAG);
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        b.setUserIndex2(kFlagDynamic | kFlagBodyPart);
+        // Fast, small bodies (coins) sweep an inscribed sphere so they cannot pass through thin
+        // scenery in one step.
+        if (body.direct && !getenv("QNOCCD")) {
+            const float thinnest = ThinnestHalfExtent(shape);
+            b.setCcdMotionThreshold(thinnest);
+            b.setCcdSweptSphereRadius(thinnest * 0.9f);
+        } else {
+            b.setCcdMotionThreshold(0.0f);
+        }
+    }
+    b.updateInertiaTensor();
+    auto damping = [](float drag) {
+        const float keep = std::clamp(1.0f - drag * kNominalStep, 0.0f, 1.0f);
+        return std::clamp(1.0f - std::pow(keep, 1.0f / kNominalStep), 0.0f, 1.0f);
+    };
+    b.setDamping(damping(rb.drag()), damping(rb.angularDrag()));
+    const RigidbodyConstraints c = rb.constraints();
+    using RC = RigidbodyConstraints;
+    b.setLinearFactor(btVector3(HasConstraint(c, RC::FreezePositionX) ? 0.0f : 1.0f,
+                                HasConstraint(c, RC::FreezePositionY) ? 0.0f : 1.0f,
+                                HasConstraint(c, RC::FreezePositionZ) ? 0.0f : 1.0f));
+    b.setAngularFactor(btVector3(HasConstraint(c, RC::FreezeRotationX) ? 0.0f : 1.0f,
+                                 HasConstraint(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
+                                 HasConstraint(c, RC::FreezeRotationZ) ? 0.0f : 1.0f));
+    if (rb.useGravity()) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.setSleepingThresholds(kSleepLinear, kSleepAngular);
+    if (!body.solids.empty()) {
+        const PhysicsMaterial& m = body.solids[0]->collider->material();
+        b.setFriction(m.friction);
+        b.setRestitution(m.bounciness);
+        b.setRollingFriction(0.01f);
+        b.setSpinningFriction(0.01f);
+    }
+    int group = 0, mask = 0;
+    FilterBits(body.solids, group, mask);
+    world->addRigidBody(&b, group, mask);
+    if (!body.kinematic) b.activate(true);
+}
+
+void PhysicsScene::ApplySettings(PhysicsBody& body) {
+    if (body.dirty) return;  // the rebuild applies them
+    impl->Readd(body);
+}
+
+void PhysicsScene::Impl::WakeAround(const btVector3& low, const btVector3& high) {
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object->getActivationState() == ISLAND_SLEEPING && BodyOf(object) != nullptr &&
+                !object->isStaticOrKinematicObject()) {
+                object->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(low - pad, high + pad, waker);
+}
+
+void PhysicsScene::Impl::WakeAround(const btCollisionObject& object) {
+    if (object.getBroadphaseHandle() == nullptr) return;
+    WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax);
+}
+
+void PhysicsScene::Impl::RefreshAllFilters() {
+    for (auto& body : bodies) {
+        if (body->live && !body->dirty) Readd(*body);
+    }
+    std::vector<ColliderProxy*> own = ownObjects;
+    for (ColliderProxy* proxy : own)
+        RefreshOwnObject(*proxy);
+}
+
+glm::vec3 PhysicsScene::Velocity(const PhysicsBody& body) const {
+    return ToGlm(body.body->getLinearVelocity());
+}
+
+void PhysicsScene::SetVelocity(PhysicsBody& body, glm::vec3 velocity) {
+    if (body.kinematic || !Finite(velocity)) return;
+    body.body->setLinearVelocity(ToBt(velocity) * body.body->getLinearFactor());
+    body.body->activate(true);
+}
+
+glm::vec3 PhysicsScene::AngularVelocity(const PhysicsBody& body) const {
+    return ToGlm(body.body->getAngularVelocity());
+}
+
+void PhysicsScene::SetAngularVelocity(PhysicsBody& body, glm::vec3 velocity) {
+    if (body.kinematic || !Finite(velocity)) return;
+    btVector3 spin = ToBt(velocity) * body.body->getAngularFactor();
+    const float maxSpin = body.rigidbody->maxAngularVelocity();
+    if (spin.length() > maxSpin) spin *= maxSpin / spin.length();
+    body.body->setAngularVelocity(spin);
+    body.body->activate(true);
+}
+
+glm::vec3 PhysicsScene::Position(const PhysicsBody& body) const {
+    return ToGlm(body.body->getWorldTransform().getOrigin());
+}
+
+glm::quat PhysicsScene::Rotation(const PhysicsBody& body) const {
+    return ToGlm(body.body->getWorldTransform().getRotation());
+}
+
+void PhysicsScene::Teleport(PhysicsBody& body, glm::vec3 position, glm::quat rotation) {
+    if (!Finite(position)) return;
+    Transform& t = body.rigidbody->transform();
+    t.SetPositionAndRotation(position, rotation);
+    body.syncedMatrix = t.LocalToWorld();
+    const btTransform pose = PoseOf(t);
+    body.body->setWorldTransform(pose);
+    body.body->setInterpolationWorldTransform(pose);
+    if (body.body->getBroadphaseHandle() != nullptr) impl->world->updateSingleAabb(body.body.get());
+    body.body->activate(true);
+}
+
+void PhysicsScene::AddForce(PhysicsBody& body, glm::vec3 force, ForceMode mode) {
+    if (body.kinematic || !Finite(force)) return;
+    btRigidBody& b = *body.body;
+    const btVector3 f = ToBt(force);
+    const float mass = body.rigidbody->mass();
+    switch (mode) {
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * mass);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(f * mass);
+            break;
+    }
+    b.activate(true);
+}
+
+void PhysicsScene::AddTorque(PhysicsBody& body, glm::vec3 torque, ForceMode mode) {
+    if (body.kinematic || !Finite(torque)) return;
+    btRigidBody& b = *body.body;
+    const btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Acceleration: {
+            // Torque that gives this angular acceleration: world inertia times it.
+            const btMatrix3x3& r = b.getWorldTransform().getBasis();
+            const btVector3 inv = b.getInvInertiaDiagLocal();
+            const btVector3 local = t * r;
+            const btVector3 scaled(inv.x() > 0 ? local.x() / inv.x() : 0.0f,
+                                   inv.y() > 0 ? local.y() / inv.y() : 0.0f,
+                                   inv.z() > 0 ? local.z() / inv.z() : 0.0f);
+            b.applyTorque(r * scaled);
+            break;
+        }
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+            break;
+    }
+    const btVector3 spin = b.getAngularVelocity();
+    const float maxSpin = body.rigidbody->maxAngularVelocity();
+    if (spin.length() > maxSpin) b.setAngularVelocity(spin * (maxSpin / spin.length()));
+    b.activate(true);
+}
+
+void PhysicsScene::Sleep(PhysicsBody& body) {
+    if (body.kinematic) return;
+    body.body->setLinearVelocity(btVector3(0, 0, 0));
+    body.body->setAngularVelocity(btVector3(0, 0, 0));
+    body.body->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsScene::WakeUp(PhysicsBody& body) {
+    body.body->activate(true);
+}
+
+bool PhysicsScene::IsSleeping(const PhysicsBody& body) const {
+    if (body.body->getBroadphaseHandle() == nullptr) return true;
+    return body.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] The fixed step: transform moves, simulation, contacts
+//-------------------------------------------------------------------------------------------------
+
+void PhysicsScene::Step(float dt) {
+    Impl& s = *impl;
+    if (s.delivering || !(dt > 0.0f)) return;
+    s.Flush();
+    s.SyncFromTransforms();
+    s.Flush();
+    s.world->stepSimulation(dt, 0);
+    s.CollectTouches();
+    s.DiffTouches();
+    s.Deliver();
+}
+
+// Objects moved by game code since the last step: bodies teleport (kinematic ones are read by
+// Bullet itself), scenery is filed again, a new scale or layer rebuilds.
+void PhysicsScene::Impl::SyncFromTransforms() {
+    for (auto& record : bodies) {
+        PhysicsBody& body = *record;
+        if (!body.live || body.dirty) continue;
+        bool rebuild = false;
+        for (const ColliderProxy* proxy : body.solids) {
+            if (proxy->layer != proxy->collider->gameObject()->layer) rebuild = true;
+        }
+        const Transform& t = body.rigidbody->transform();
+        const glm::mat4& matrix = t.LocalToWorld();
+        if (matrix != body.syncedMatrix) {
+            body.syncedMatrix = matrix;
+            if (!SameScale(t.LossyScale(), body.syncedScale)) {
+                rebuild = true;
+            } else if (!body.kinematic) {
+                const btTransform pose = PoseOf(t);
+                body.body->setWorldTransform(pose);
+                body.body->setInterpolationWorldTransform(pose);
+                world->updateSingleAabb(body.body.get());
+                body.body->activate(true);
+            }
+        }
+        if (rebuild) MarkDirty(body);
+    }
+    for (size_t i = 0; i < ownObjects.size(); ++i) {
+        ColliderProxy& proxy = *ownObjects[i];
+        const Transform& t = proxy.collider->transform();
+        const glm::mat4& matrix = t.LocalToWorld();
+        btCollisionObject& object = *proxy.object;
+        const bool moved = matrix != proxy.syncedMatrix;
+        if (proxy.layer != proxy.collider->gameObject()->layer ||
+            (moved && !SameScale(t.LossyScale(), proxy.builtScale))) {
+            RefreshOwnObject(proxy);
+            continue;
+        }
+        if (moved) {
+            if (!proxy.trigger) WakeAround(object);
+            proxy.syncedMatrix = matrix;
+            object.setWorldTransform(PoseOf(t) * proxy.offset);
+            world->updateSingleAabb(&object);
+            if (!proxy.trigger) WakeAround(object);
+        }
+        // A moving trigger must be checked against sleeping bodies too; a still one need not.
+        if (proxy.trigger) {
+            if (moved) proxy.awakeSteps = 1;
+            object.forceActivationState(proxy.awakeSteps > 0 ? ACTIVE_TAG : ISLAND_SLEEPING);
+            if (!moved && proxy.awakeSteps > 0) --proxy.awakeSteps;
+        }
+    }
+}
+
+void PhysicsScene::Impl::CollectTouches() {
+    current.clear();
+    predictive.clear();
+    const auto& predictiveManifolds = world->PredictiveManifolds();
+    for (int i = 0; i < predictiveManifolds.size(); ++i)
+        predictive.push_back(predictiveManifolds[i]);
+    std::sort(predictive.begin(), predictive.end());
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            const ColliderProxy* p0 = ProxyAt(o0, point.m_index0);
+            const ColliderProxy* p1 = ProxyAt(o1, point.m_index1);
+            if (p0 == nullptr || p1 == nullptr) continue;
+            Collider* a = p0->collider;
+            Collider* b = p1->collider;
+            if (b < a) std::swap(a, b);
+            if (a == lastA && b == lastB) continue;
+            lastA = a;
+            lastB = b;
+            current.push_back(Touch{a, b, m, trigger});
+        }
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Touch& x, const Touch& y) { return x.SamePair(y); }),
+                  current.end());
+}
+
+void PhysicsScene::Impl::DiffTouches() {
+    events.clear();
+    size_t i = 0, j = 0;
+    auto ended = [&](const Touch& t) {
+        events.push_back({t.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit, t.a,
+                          t.b, Collision{}, Collision{}});
+        ContactEvent& e = events.back();
+        e.forA.collider = t.b;
+        e.forA.rigidbody = PhysicsScene::OwnerOf(t.b->proxy);
+        e.forB.collider = t.a;
+        e.forB.rigidbody = PhysicsScene::OwnerOf(t.a->proxy);
+    };
+    auto began = [&](const Touch& t) {
+        if (t.trigger) {
+            events.push_back({ContactEvent::TriggerEnter, t.a, t.b, Collision{}, Collision{}});
+        } else {
+            events.push_back(
+                {ContactEvent::CollisionEnter, t.a, t.b, Describe(t, true), Describe(t, false)});
+        }
+    };
+    while (i < previous.size() || j < current.size()) {
+        if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
+            ended(previous[i++]);
+        } else if (i == previous.size() || current[j] < previous[i]) {
+            began(current[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    previous.swap(current);
+}
+
+// The contact as one side of it sees it.
+Collision PhysicsScene::Impl::Describe(const Touch& touch, bool forA) const {
+    Collider* self = forA ? touch.a : touch.b;
+    Collider* other = forA ? touch.b : touch.a;
+    Collision c;
+    c.collider = other;
+    c.rigidbody = PhysicsScene::OwnerOf(other->proxy);
+    Rigidbody* mine = PhysicsScene::OwnerOf(self->proxy);
+    const glm::vec3 vOther = c.rigidbody != nullptr && c.rigidbody->body != nullptr
+                                 ? ToGlm(c.rigidbody->body->body->getLinearVelocity())
+                                 : glm::vec3(0.0f);
+    const glm::vec3 vSelf = mine != nullptr && mine->body != nullptr
+                                ? ToGlm(mine->body->body->getLinearVelocity())
+                                : glm::vec3(0.0f);
+    c.relativeVelocity = vOther - vSelf;
+    const btPersistentManifold& m = *touch.manifold;
+    for (int p = 0; p < m.getNumContacts() && c.contactCount < 4; ++p) {
+        const btManifoldPoint& point = m.getContactPoint(p);
+        const ColliderProxy* p0 = ProxyAt(m.getBody0(), point.m_index0);
+        const ColliderProxy* p1 = ProxyAt(m.getBody1(), point.m_index1);
+        const bool selfIsBody0 = p0 == self->proxy && p1 == other->proxy;
+        if (!selfIsBody0 && !(p1 == self->proxy && p0 == other->proxy)) continue;
+        ContactPoint& out = c.contacts[c.contactCount++];
+        out.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 towards body 0.
+        const glm::vec3 n = ToGlm(point.m_normalWorldOnB);
+        out.normal = selfIsBody0 ? n : -n;
+        out.separation = point.getDistance();
+    }
+    return c;
+}
+
+void PhysicsScene::Impl::Deliver() {
+    delivering = true;
+    for (const ContactEvent& event : events) {
+        const bool begins =
+            event.type == ContactEvent::TriggerEnter || event.type == ContactEvent::CollisionEnter;
+        // A collider switched off by an earlier report of this step hears no more.
+        if (begins && (!event.a->IsActiveAndEnabled() || !event.b->IsActiveAndEnabled())) continue;
+        Notify(event.a, event, true);
+        Notify(event.b, event, false);
+    }
+    events.clear();
+    delivering = false;
+}
+
+// Reports the event to every behaviour of the collider's object and, when the collider is part
+// of a body on another object, of the body's object.
+void PhysicsScene::Impl::Notify(Collider* self, const ContactEvent& event, bool asA) {
+    Collider* other = asA ? event.b : event.a;
+    const Collision& collision = asA ? event.forA : event.forB;
+    auto tell = [&](Object* object) {
+        switch (event.type) {
+            case ContactEvent::TriggerEnter:
+                object->SendTriggerEnter(other);
+                break;
+            case ContactEvent::CollisionEnter:
+                object->SendCollisionEnter(collision);
+                break;
+            case ContactEvent::TriggerExit:
+            case ContactEvent::CollisionExit:
+                for (size_t i = 0; i < object->Components().size(); ++i) {
+                    Component* component = object->Components()[i].get();
+                    if (!component->IsActiveAndEnabled()) continue;
+                    auto* listener = dynamic_cast<PhysicsListener*>(component);
+                    if (listener == nullptr) continue;
+                    if (event.type == ContactEvent::TriggerExit) {
+                        listener->OnTriggerExit(other);
+                    } else {
+                        listener->OnCollisionExit(collision);
+                    }
+                }
+                break;
+        }
+    };
+    Object* own = self->gameObject();
+    tell(own);
+    Rigidbody* body = PhysicsScene::OwnerOf(self->proxy);
+    if (body != nullptr && body->gameObject() != own) tell(body->gameObject());
+}
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Queries
+//-------------------------------------------------------------------------------------------------
+
+// Calls f(proxy, world pose of the proxy's shape) for every collider of a collision object.
+template <class F>
+void PhysicsScene::Impl::ForEachProxyOf(const btCollisionObject* object, F&& f) const {
+    if (ColliderProxy* proxy = ProxyOf(object)) {
+        f(*proxy, object->getWorldTransform());
+        return;
+    }
+    const PhysicsBody* body = BodyOf(object);
+    if (body == nullptr) return;
+    const btTransform& pose = object->getWorldTransform();
+    if (body->direct) {
+        f(*body->solids[0], pose);
+        return;
+    }
+    for (size_t i = 0; i < body->solids.size(); ++i) {
+        f(*body->solids[i], pose * body->compound->getChildTransform(static_cast<int>(i)));
+    }
+}
+
+bool PhysicsScene::Impl::Accepts(const ColliderProxy& proxy, int layerMask) const {
+    if (!proxy.live) return false;
+    if (proxy.trigger && !queriesHitTriggers) return false;
+    return (Bit(proxy.collider->gameObject()->layer) & static_cast<uint32_t>(layerMask)) != 0;
+}
+
+void PhysicsScene::Impl::Candidates(const btVector3& low, const btVector3& high) {
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    collect.out = &candidates;
+    candidates.clear();
+    broadphase.aabbTest(low, high, collect);
+}
+
+// Whether a sphere overlaps the collider's shape, and the shape's point nearest the centre.
+bool PhysicsScene::Impl::OverlapsSphere(const ColliderProxy& proxy, const btTransform& shapePose,
+                                        const btVector3& center, float radius,
+                                        btVector3& closest) const {
+    const QueryShape& shape = proxy.query;
+    const btVector3 q = shapePose.invXform(center);
+    btVector3 near = q;
+    switch (shape.kind) {
+        case Collider::Kind::Sphere: {
+            const float d = q.length();
+            if (d > shape.radius) near = q * (shape.radius / d);
+            break;
+        }
+        case Collider::Kind::Box: {
+            const btVector3& h = shape.half;
+            near.setValue(std::clamp(q.x(), -h.x(), h.x()), std::clamp(q.y(), -h.y(), h.y()),
+                          std::clamp(q.z(), -h.z(), h.z()));
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            btVector3 onAxis(0, 0, 0);
+            onAxis[shape.axis] = std::clamp(q[shape.axis], -shape.halfHeight, shape.halfHeight);
+            const btVector3 out = q - onAxis;
+            const float d = out.length();
+            if (d > shape.radius) near = onAxis + out * (shape.radius / d);
+            break;
+        }
+        case Collider::Kind::Cylinder: {
+            btVector3 radial = q;
+            radial[shape.axis] = 0.0f;
+            const float d = radial.length();
+            if (d > shape.radius) radial *= shape.radius / d;
+            near = radial;
+            near[shape.axis] = std::clamp(q[shape.axis], -shape.halfHeight, shape.halfHeight);
+            break;
+        }
+        case Collider::Kind::Convex: {
+            // Hulls: ask GJK for the distance between the sphere and the shape.
+            const auto* convex = dynamic_cast<const btConvexShape*>(proxy.shape.get());
+            if (convex == nullptr) return false;
+            btSphereShape sphere(std::max(radius, 1e-4f));
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver depth;
+            btGjkPairDetector detector(&sphere, convex, &simplex, &depth);
+            btGjkPairDetector::ClosestPointInput input;
+            input.m_transformA = btTransform(btQuaternion::getIdentity(), center);
+            input.m_transformB = shapePose;
+            btPointCollector result;
+            detector.getClosestPoints(input, result, nullptr);
+            if (!result.m_hasResult || result.m_distance > 0.0f) return false;
+            closest = result.m_pointInWorld;
+            return true;
+        }
+    }
+    closest = shapePose(near);
+    return (q - near).length2() <= radius * radius;
+}
+
+bool PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                           float maxDistance, int layerMask) {
+    Impl& s = *impl;
+    s.Flush();
+    const float length = glm::length(direction);
+    if (!Finite(origin) || !(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const float distance = std::min(maxDistance, kFarQueryDistance);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (distance / length));
+
+    struct Nearest final : btCollisionWorld::RayResultCallback {
+        const Impl* scene;
+        int mask;
+        ColliderProxy* proxy = nullptr;
+        btVector3 normal{0, 0, 0};
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            bool any = false;
+            scene->ForEachProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject),
+                                  [&](const ColliderProxy& c, const btTransform&) {
+                                      any = any || scene->Accepts(c, mask);
+                                  });
+            return any;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+            const int child =
+                r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderProxy* c = ProxyAt(r.m_collisionObject, child);
+            if (c == nullptr || !scene->Accepts(*c, mask)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            proxy = c;
+            normal = inWorld
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } nearest;
+    nearest.scene = &s;
+    nearest.mask = layerMask;
+    s.world->rayTest(from, to, nearest);
+    if (nearest.proxy == nullptr) return false;
+    const float fraction = nearest.m_closestHitFraction;
+    hit.point = ToGlm(from.lerp(to, fraction));
+    hit.normal = ToGlm(nearest.normal.safeNormalize());
+    hit.distance = fraction * distance;
+    hit.collider = nearest.proxy->collider;
+    return true;
+}
+
+int PhysicsScene::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                             RaycastHit* results, int capacity, float maxDistance, int layerMask) {
+    Impl& s = *impl;
+    s.Flush();
+    if (results == nullptr || capacity <= 0) return 0;
+    if (!Finite(origin) || !Finite(direction) || !(radius >= 0.0f) || !std::isfinite(radius)) {
+        Log::Error("SphereCastNonAlloc ignored: bad origin, direction or radius {}", radius);
+        return 0;
+    }
+    radius = std::max(radius, 1e-4f);
+    const float length = glm::length(direction);
+    const glm::vec3 dir = length > 0.0f ? direction / length : glm::vec3(0.0f);
+    const float distance =
+        length > 0.0f && maxDistance > 0.0f ? std::min(maxDistance, kFarQueryDistance) : 0.0f;
+    const int stamp = ++s.queryStamp;
+    s.sweepHits.clear();
+
+    // Colliders the sphere is in at the start.
+    const btVector3 center = ToBt(origin);
+    const btVector3 extent(radius, radius, radius);
+    s.Candidates(center - extent, center + extent);
+    for (const btCollisionObject* object : s.candidates) {
+        s.ForEachProxyOf(object, [&](ColliderProxy& proxy, const btTransform& pose) {
+            if (proxy.queryStamp == stamp || !s.Accepts(proxy, layerMask)) return;
+            btVector3 closest;
+            if (!s.OverlapsSphere(proxy, pose, center, radius, closest)) return;
+            proxy.queryStamp = stamp;
+            RaycastHit hit;
+            hit.point = ToGlm(closest);
+            hit.normal = -dir;
+            hit.distance = 0.0f;
+            hit.collider = proxy.collider;
+            s.sweepHits.push_back({hit, &proxy});
+        });
+    }
+
+    // Colliders met along the way.
+    if (distance > 0.0f) {
+        struct Sweep final : btCollisionWorld::ConvexResultCallback {
+            Impl* scene;
+            int mask;
+            int stamp;
+            float distance;
+            glm::vec3 dir;
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                bool any = false;
+                scene->ForEachProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject),
+                                      [&](const ColliderProxy& c, const btTransform&) {
+                                          any = any ||
+                                                (c.queryStamp != stamp && scene->Accepts(c, mask));
+                                      });
+                return any;
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                     bool inWorld) override {
+                const int child =
+                    r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+                ColliderProxy* c = ProxyAt(r.m_hitCollisionObject, child);
+                if (c == nullptr || c->queryStamp == stamp || !scene->Accepts(*c, mask)) {
+                    return 1.0f;
+                }
+                const float d = r.m_hitFraction * distance;
+                for (SweepHit& existing : scene->sweepHits) {
+                    if (existing.proxy != c) continue;
+                    if (d < existing.hit.distance) {
+                        existing.hit.distance = d;
+                        existing.hit.point = ToGlm(r.m_hitPointLocal);
+                    }
+                    return 1.0f;
+                }
+                RaycastHit hit;
+                hit.point = ToGlm(r.m_hitPointLocal);
+                const btVector3 n = inWorld
+                                        ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
+                hit.normal = ToGlm(n);
+                hit.distance = d;
+                hit.collider = c->collider;
+                scene->sweepHits.push_back({hit, c});
+                // Keep the sweep going to its end: every collider on the way counts.
+                return 1.0f;
+            }
+        } sweep;
+        sweep.scene = &s;
+        sweep.mask = layerMask;
+        sweep.stamp = stamp;
+        sweep.distance = distance;
+        sweep.dir = dir;
+        btSphereShape sphere(radius);
+        const btTransform from(btQuaternion::getIdentity(), center);
+        const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * distance));
+        s.world->convexSweepTest(&sphere, from, to, sweep, 0.0f);
+    }
+
+    std::stable_sort(
+        s.sweepHits.begin(), s.sweepHits.end(),
+        [](const SweepHit& a, const SweepHit& b) { return a.hit.distance < b.hit.distance; });
+    const int count = std::min(capacity, static_cast<int>(s.sweepHits.size()));
+    for (int i = 0; i < count; ++i)
+        results[i] = s.sweepHits[i].hit;
+    return count;
+}
+
+int PhysicsScene::OverlapSphere(glm::vec3 position, float radius, Collider** results, int capacity,
+                                int layerMask) {
+    Impl& s = *impl;
+    s.Flush();
+    if (results == nullptr || capacity <= 0) return 0;
+    if (!Finite(position) || !(radius >= 0.0f) || !std::isfinite(radius)) {
+        Log::Error("OverlapSphereNonAlloc ignored: bad position or radius {}", radius);
+        return 0;
+    }
+    const int stamp = ++s.queryStamp;
+    const btVector3 center = ToBt(position);
+    const btVector3 extent(radius, radius, radius);
+    s.Candidates(center - extent, center + extent);
+    int count = 0;
+    for (const btCollisionObject* object : s.candidates) {
+        s.ForEachProxyOf(object, [&](ColliderProxy& proxy, const btTransform& pose) {
+            if (count >= capacity || proxy.queryStamp == stamp || !s.Accepts(proxy, layerMask)) {
+                return;
+            }
+            btVector3 closest;
+            if (!s.OverlapsSphere(proxy, pose, center, radius, closest)) return;
+            proxy.queryStamp = stamp;
+            results[count++] = proxy.collider;
+        });
+    }
+    return count;
+}
+
+glm::vec3 PhysicsScene::Gravity() const {
+    return ToGlm(impl->world->getGravity());
+}
+
+void PhysicsScene::SetGravity(glm::vec3 gravity) {
+    if (!Finite(gravity)) {
+        Log::Error("Gravity must be finite; kept {}", impl->world->getGravity().y());
+        return;
+    }
+    impl->world->setGravity(ToBt(gravity));
+    for (auto& body : impl->bodies) {
+        if (body->live) body->body->activate(true);
+    }
+}
+
+void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+        Log::Error("IgnoreLayerCollision: layers {} and {} must be within 0..31", layer1, layer2);
+        return;
+    }
+    Impl& s = *impl;
+    auto set = [&](int row, int column) {
+        if (ignore) {
+            s.collides[row] &= ~Bit(column);
+        } else {
+            s.collides[row] |= Bit(column);
+        }
+    };
+    const uint32_t before1 = s.collides[layer1];
+    set(layer1, layer2);
+    set(layer2, layer1);
+    if (s.collides[layer1] == before1) return;
+    s.Flush();
+    s.RefreshAllFilters();
+}
+
+bool PhysicsScene::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+    return (impl->collides[layer1] & Bit(layer2)) == 0;
+}
+
+bool PhysicsScene::QueriesHitTriggers() const {
+    return impl->queriesHitTriggers;
+}
+
+void PhysicsScene::SetQueriesHitTriggers(bool hit) {
+    impl->queriesHitTriggers = hit;
+}

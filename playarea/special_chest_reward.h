@@ -1,0 +1,17 @@
+// The special chest a lucky push drops from the pipe: it pops up, waits to be tapped, opens its
+// lid, pays out coins worth several push values and shrinks away. Its routine is built with the
+// play-area events; until then it only remembers its worth.
+#pragma once
+
+#include "platform/engine/behaviour.h"
+#include "playarea/i_lootable.h"
+
+class SpecialChestReward : public Behaviour, public ILootable {
+public:
+    /// Payout in push values.
+    float multiplier = 0.0f;
+
+    /// Sets the payout (the special-chest upgrade's reward) and starts the pop-up.
+    void Initialize(float payout) { multiplier = payout; }
+    void Loot() override {}
+};

@@ -1,0 +1,164 @@
+#include "progression/companion_ui.h"
+
+#include "core/game_events_manager.h"
+#include "core/player_currency.h"
+#include "monetisation/ads_manager.h"
+#include "platform/engine/object.h"
+#include "platform/localization/localization.h"
+#include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_atlas.h"
+#include "progression/companion_data.h"
+#include "progression/companion_manager.h"
+#include "progression/panel_widgets.h"
+#include "progression/world_manager.h"
+#include "ui/gui_manager.h"
+#include "ui/sfx_manager.h"
+
+namespace {
+
+BigNumber GoldBalance() {
+    const PlayerCurrency* currency = PlayerCurrency::Active();
+    return currency != nullptr ? currency->TotalCoinRawValueBalance() : BigNumber::Zero();
+}
+
+CompanionData* OfferedCompanion() {
+    const CompanionManager* companions = CompanionManager::Instance();
+    return companions != nullptr ? companions->FreeBuyCompanion() : nullptr;
+}
+
+/// The row icon: the atlas's sprite of that name, painted on first use.
+const Sprite* IconSprite(const CompanionData& companion) {
+    SpriteAtlas* atlas = SpriteAtlas::Current();
+    if (atlas == nullptr || companion.icon.empty()) return nullptr;
+    if (const Sprite* sprite = atlas->Find(companion.icon)) return sprite;
+    return companion.Type == CompanionType::ButtonPusher
+               ? atlas->AddItemSprite(companion.icon, ItemShape::Arrow, SpriteArt::kLevelGreen,
+                                      SpriteArt::kWhite)
+               : atlas->AddItemSprite(companion.icon, ItemShape::Coin, SpriteArt::kGold);
+}
+
+void SetShown(Button* button, bool shown) {
+    if (button != nullptr) button->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void CompanionUI::Start() {
+    if (companionToDisplay == nullptr) return;
+    companionToDisplay->Load(CurrentWorldId());
+    if (icon != nullptr) icon->sprite = IconSprite(*companionToDisplay);
+    if (showTitle && title != nullptr) title->text = companionToDisplay->title();
+    PlayerCurrency::OnPlayerGoldBalanceChanged.Subscribe(this, &CompanionUI::UpdateUI);
+    subscribed = true;
+    UpdateUI();
+}
+
+void CompanionUI::OnEnable() {
+    UpdateUI();
+}
+
+void CompanionUI::OnDestroy() {
+    if (subscribed)
+        PlayerCurrency::OnPlayerGoldBalanceChanged.Unsubscribe(this, &CompanionUI::UpdateUI);
+}
+
+void CompanionUI::BuyUpgrade() {
+    CompanionData* companion = companionToDisplay;
+    if (companion == nullptr || companion->IsMax()) return;
+    if (OfferedCompanion() != companion) {
+        PlayerCurrency* currency = PlayerCurrency::Active();
+        const BigNumber price = companion->GetCostWithButtonValue();
+        if (currency == nullptr || currency->TotalCoinRawValueBalance() < price) {
+            Log::Error("Companion upgrade pressed with not enough money!");
+            return;
+        }
+        currency->UseMoney(price);
+    }
+    Services::Haptics().LightImpact();
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->UIInteractionFX();
+    companion->level += 1;
+    companion->Save(CurrentWorldId());
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnCompanionLevelUp.Raise(companion);
+    UpdateUI();
+}
+
+void CompanionUI::FreeBuy() {
+    AdsManager* ads = AdsManager::Active();
+    if (ads == nullptr) {
+        Log::Error("No AdsManager: the free companion level is not offered");
+        return;
+    }
+    ads->ShowRewardVideo([this] { BuyUpgrade(); }, kFreeCompanionPlacement);
+}
+
+void CompanionUI::UpdateUI() {
+    CompanionData* companion = companionToDisplay;
+    if (companion == nullptr) return;
+    if (level != nullptr) level->text = levelPrefix + std::to_string(companion->level);
+    if (infoDescription != nullptr) infoDescription->text = companion->GetDescription();
+    SetShown(freeBuyButton, OfferedCompanion() == companion);
+    if (companion->IsMax()) {
+        if (valueDisplay != nullptr) valueDisplay->text = "MAX";
+        if (buyUpgradeButton != nullptr) buyUpgradeButton->interactable = false;
+        return;
+    }
+    const BigNumber price = companion->GetCostWithButtonValue();
+    if (valueDisplay != nullptr) valueDisplay->text = "<sprite=0> " + price.ToString();
+    if (buyUpgradeButton != nullptr) buyUpgradeButton->interactable = GoldBalance() >= price;
+}
+
+CompanionUI* CompanionUI::BuildRow(Object* parent, CompanionData* companion) {
+    Object* row = PanelElement("Companion Row", parent, {0.5f, 1.0f}, {620.0f, 200.0f});
+    AddPanel(row, PanelColors::kRow);
+    CompanionUI* ui = row->AddComponent<CompanionUI>();
+    ui->companionToDisplay = companion;
+    ui->levelPrefix = "Level ";
+
+    Object* iconObject = PanelElement("Icon", row, {0.0f, 0.5f}, {130.0f, 130.0f}, {20.0f, 0.0f});
+    ui->icon = AddPanel(iconObject, glm::vec4(1.0f), 0.0f);
+    ui->icon->preserveAspect = true;
+    ui->title = AddLabel(row, "Title", {0.0f, 1.0f}, {260.0f, 50.0f}, {170.0f, -16.0f}, 40.0f,
+                         TextAlignment::Left);
+    ui->level = AddLabel(row, "Level", {0.0f, 1.0f}, {260.0f, 40.0f}, {170.0f, -66.0f}, 30.0f,
+                         TextAlignment::Left);
+    ui->infoDescription = AddLabel(row, "Description", {0.0f, 0.0f}, {270.0f, 80.0f},
+                                   {170.0f, 12.0f}, 22.0f, TextAlignment::TopLeft);
+    ui->buyUpgradeButton = AddButton(row, "Buy", {1.0f, 0.0f}, {170.0f, 80.0f}, {-16.0f, 16.0f},
+                                     PanelColors::kBuy, "", &ui->valueDisplay);
+    ui->buyUpgradeButton->onClick.Subscribe(ui, &CompanionUI::BuyUpgrade);
+    const std::string freeText = Localization::Get("general_free", "Free");
+    ui->freeBuyButton = AddButton(row, "Free", {1.0f, 1.0f}, {170.0f, 70.0f}, {-16.0f, -16.0f},
+                                  PanelColors::kFree, freeText);
+    ui->freeBuyButton->onClick.Subscribe(ui, &CompanionUI::FreeBuy);
+    SetShown(ui->freeBuyButton, false);
+    return ui;
+}
+
+Object* CompanionUI::BuildWindow(Object* parent, const std::vector<CompanionData*>& companions) {
+    Object* window = PanelElement("Companions Window", parent, {0.5f, 0.5f}, {680.0f, 900.0f});
+    AddPanel(window, PanelColors::kWindow, 28.0f);
+    AddLabel(window, "Title", {0.5f, 1.0f}, {520.0f, 80.0f}, {0.0f, -24.0f}, 56.0f)->text =
+        Localization::Get("companions_title", "Companions");
+    Button* close = AddButton(window, "Close", {1.0f, 1.0f}, {70.0f, 70.0f}, {-20.0f, -20.0f},
+                              PanelColors::kClose, "X");
+    close->onClick.Subscribe(window, [window] {
+        if (GUIManager* gui = Singleton<GUIManager>::Get()) {
+            gui->ToggleCompanionsWindow();
+        } else {
+            window->SetActive(false);
+        }
+    });
+    float y = -130.0f;
+    for (CompanionData* companion : companions) {
+        CompanionUI* row = BuildRow(window, companion);
+        RectTransform::Of(row->gameObject())->anchoredPosition = {0.0f, y};
+        y -= 220.0f;
+    }
+    window->SetActive(false);
+    return window;
+}

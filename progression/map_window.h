@@ -1,0 +1,40 @@
+// The map: one entry per world, the last world at the top and world 0 at the bottom, on
+// alternating sides joined by a road, and the total income per second of every world. The
+// entries are built once, the first time the map is shown; the total is written each time.
+#pragma once
+
+#include "platform/engine/behaviour.h"
+#include "platform/pool/pool.h"
+
+#include <vector>
+
+class Object;
+class Text;
+class Transform;
+class WorldUI;
+
+class MapWindow : public Behaviour {
+public:
+    /// Builds one entry (an object with a WorldUI); WorldUI::BuildEntry when not set.
+    Pool::Factory entryTemplate;
+    /// The scrolling list that receives the entries, in order.
+    Transform* content = nullptr;
+    /// The total income of all worlds.
+    Text* cpsText = nullptr;
+
+    /// Builds the entries on the first showing, then writes the total income.
+    void OnEnable() override;
+
+    /// The entries in list order (the last world first); empty until built.
+    const std::vector<WorldUI*>& Entries() const { return entries; }
+
+    /// The map window, inactive, under `parent` (an overlay canvas's object): a title, the total
+    /// income, a close button and a scrolling list for the entries.
+    static MapWindow* BuildWindow(Object* parent);
+
+private:
+    void BuildEntries();
+    void WriteTotalIncome();
+
+    std::vector<WorldUI*> entries;
+};

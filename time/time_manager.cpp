@@ -1,0 +1,403 @@
+#include "time/time_manager.h"
+
+#include "core/button_manager.h"
+#include "core/game_events_manager.h"
+#include "core/level_manager.h"
+#include "core/player_currency.h"
+#include "core/ppfs.h"
+#include "liveops/ab_testing_manager.h"
+#include "liveops/game_notification_manager.h"
+#include "monetisation/ads_manager.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/object.h"
+#include "platform/engine/time.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/store/prefs.h"
+#include "progression/companion_manager.h"
+#include "progression/upgrade_manager.h"
+#include "progression/world_manager.h"
+#include "ui/material_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr std::chrono::seconds kOneSecond{1};
+
+std::chrono::milliseconds TimeOfDay(const DateTime& date) {
+    return std::chrono::hours(date.hour) + std::chrono::minutes(date.minute) +
+           std::chrono::seconds(date.second) + std::chrono::milliseconds(date.millisecond);
+}
+
+bool WatchingAd() {
+    return AdsManager::WatchingAd;
+}
+
+}  // namespace
+
+int TimeManager::SessionNumber() {
+    return Prefs::GetInt(SESSION_COUNT, 1);
+}
+
+void TimeManager::Awake() {
+    const TimeManager* other = Instance();
+    std::string duplicate;
+    if (other != nullptr && other != this) {
+        duplicate = "Multiple time managers exist! This: " + gameObject()->name +
+                    " and this: " + other->gameObject()->name;
+    }
+    Singleton<TimeManager>::Register(this, SingletonPolicy::LogError, duplicate);
+}
+
+void TimeManager::Start() {
+    Prefs::SetInt(SESSION_COUNT,
+                  Prefs::HasKey(SESSION_COUNT) ? Prefs::GetInt(SESSION_COUNT) + 1 : 1);
+    // FIXME(2026-12-23): follow the ads manager's interstitial-closed notice: when its
+    // InterWatched equals interBeforePromo, Invoke ShowRemoveAdsPromo after removeAdsPromoDelay
+    // (the ads manager is not built yet).
+    if (removeAdsPromo != nullptr) removeAdsPromo->SetActive(false);
+
+    lastLogoutDate = PPFS::GetDateTime(LAST_LOGIN_DATE);
+    const DateTime logoutDay{lastLogoutDate.year, lastLogoutDate.month, lastLogoutDate.day};
+    dailyResetTimer = CountdownTo(logoutDay + std::chrono::hours(24));
+
+    if (UpgradeManager* upgrades = UpgradeManager::Active()) upgrades->Initialize();
+    if (MaterialManager* materials = MaterialManager::Instance()) materials->Initialize();
+    if (ButtonManager* button = ButtonManager::Instance()) button->Initialize();
+    // FIXME(2026-12-23): RhythmManager::Initialize() here, once the rhythm level is built.
+
+    cpsIncome = GetCPS(CurrentWorldId());
+    InterstitialTimer = interEveryX_seconds;
+
+    if (CheckForBonusPromo()) Invoke([this] { BonusLevelPopup(); }, bonusPromoDelay);
+    if (CheckForPigPromo()) Invoke([this] { PigLevelPopup(); }, pigPromoDelay);
+    if (CheckForFlappyPromo()) Invoke([this] { FlappyCoinPopup(); }, flappyCoinPromoDelay);
+
+    PerSecondUpdates();
+    InvokeRepeating([this] { PerSecondUpdates(); }, 1.0f, 1.0f);
+    Invoke([this] { ShowBannerDelay(); }, 5.0f);
+
+    if (rewardInterWindow != nullptr) rewardInterWindow->SetActive(false);
+    UpdateTimerForAB(ABTestingManager::inter_time);
+    StartRoutine(ABTestingManager::inter_rain == "1" ? RewardedInterLogic()
+                                                     : ThrowInterstitialTimer());
+    StartRoutine(FlyingChestLogic());
+    StartRoutine(TapTapRunnerLogic());
+    if (UpgradeManager* upgrades = UpgradeManager::Active()) {
+        upgrades->StartRoutine(upgrades->UpgradeLogicTick(
+            dynamiteEveryX_Seconds, hammerEveryX_Seconds, earthquakeEveryX_Seconds,
+            moleEveryX_Seconds, bomberEveryX_Seconds, upgradeDelayOnLoopEnd_Seconds));
+    }
+}
+
+void TimeManager::OnApplicationPause(bool paused) {
+    if (paused) StoreLogout();
+}
+
+void TimeManager::OnApplicationQuit() {
+    StoreLogout();
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Session and dates
+// -----------------------------------------------------------------------------------------------
+
+DateTime TimeManager::NowUtc() {
+    DateTime now = Clock::UtcNow();
+    now.millisecond = 0;
+    return now;
+}
+
+DateTime TimeManager::CountdownTo(const DateTime& date) {
+    return date - TimeOfDay(NowUtc());
+}
+
+void TimeManager::StoreLogout() {
+    lastLogoutDate = NowUtc();
+    PPFS::SetDateTime(LAST_LOGIN_DATE, lastLogoutDate);
+}
+
+void TimeManager::InitializeFreeSpinTimer() {
+    lastFreeSpinDate = PPFS::GetDateTime(LAST_SPIN_TIME_PREFIX);
+    freeSpinTimer = CountdownTo(lastFreeSpinDate + std::chrono::hours(freeSpinEveryX_Hours));
+}
+
+void TimeManager::UpdateLastFreeSpinDate() {
+    lastFreeSpinDate = NowUtc();
+    PPFS::SetDateTime(LAST_SPIN_TIME_PREFIX, lastFreeSpinDate);
+    freeSpinTimer = CountdownTo(lastFreeSpinDate + std::chrono::hours(freeSpinEveryX_Hours));
+    if (GameNotificationManager* notifications = GameNotificationManager::Active())
+        notifications->ScheduleWheelNotificator(freeSpinEveryX_Hours);
+}
+
+DateTime TimeManager::SpinTimerTick() {
+    freeSpinTimer -= kOneSecond;
+    return freeSpinTimer;
+}
+
+void TimeManager::InitializeFreeChestTimer() {
+    lastFreeChestDate = PPFS::GetDateTime(LAST_CHEST_TIME_PREFIX);
+    freeChestTimer = CountdownTo(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
+}
+
+void TimeManager::UpdateLastFreeChestDate() {
+    lastFreeChestDate = NowUtc();
+    PPFS::SetDateTime(LAST_CHEST_TIME_PREFIX, lastFreeChestDate);
+    freeChestTimer = CountdownTo(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
+    // FIXME(2026-12-23): refresh the shop here, once it is built.
+    if (GameNotificationManager* notifications = GameNotificationManager::Active())
+        notifications->ScheduleFreeChestNotification(Clock::LocalNow() + TimeOfDay(freeChestTimer));
+}
+
+DateTime TimeManager::FreeChestTimerTick() {
+    freeChestTimer -= kOneSecond;
+    return freeChestTimer;
+}
+
+void TimeManager::UpdateDailyBonusDate() {
+    PPFS::SetDateTime(LAST_BONUS_DATE, NowUtc());
+}
+
+void TimeManager::PerSecondUpdates() {
+    GameEventsManager* hub = GameEventsManager::Instance();
+    dailyResetTimer -= kOneSecond;
+    if (hub != nullptr) hub->OnDailyTimerTick.Raise(dailyResetTimer);
+
+    // Only the day of the month counts: the 5th of one month and the 5th of the next are the
+    // same day.
+    if (lastLogoutDate.day != NowUtc().day) DailyReset();
+
+    // FIXME(2026-12-23): hand the spin wheel lastFreeSpinDate + freeSpinEveryX_Hours as its next
+    // free spin, and the shop's free-chest entry (when there is one) lastFreeChestDate +
+    // freeChestEveryX_Hours, once the wheel and the shop take them.
+
+    if (!cpsIncome.IsZero()) {
+        if (PlayerCurrency* currency = PlayerCurrency::Active())
+            currency->AddMoney(cpsIncome, true);
+    }
+}
+
+void TimeManager::DailyReset() {
+    StoreLogout();
+    GameEventsManager* hub = GameEventsManager::Instance();
+    if (hub == nullptr) return;
+    if (lastLogoutDate.DayOfWeek() == weeklyResetDay) hub->OnWeeklyReset.Raise();
+    hub->OnDailyReset.Raise();
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Passive income
+// -----------------------------------------------------------------------------------------------
+
+BigNumber TimeManager::IncomeOfWorld(const BigNumber& pushValue,
+                                     std::span<const CompanionWork> companions) {
+    float pusher = 0.0f;
+    float collector = 0.0f;
+    for (const CompanionWork& companion : companions) {
+        if (companion.level <= 0) return BigNumber::Zero();
+        if (companion.type == CompanionType::CoinCollector) {
+            collector = companion.speedPerSec;
+        } else {
+            pusher = companion.speedPerSec;
+        }
+    }
+    return pushValue * static_cast<double>(std::min(pusher, collector));
+}
+
+BigNumber TimeManager::GetCPS(int currentWorld) const {
+    const int lastWorld = WorldManager::LastWorldId();
+    BigNumber sum;
+    for (int world = 0; world <= lastWorld; ++world) {
+        if (world != currentWorld) sum += GetCPSForWorld(world);
+    }
+    return sum;
+}
+
+BigNumber TimeManager::GetCPSForWorld(int worldId) const {
+    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const CompanionManager* companions = CompanionManager::Instance();
+    if (upgrades == nullptr || companions == nullptr) return BigNumber::Zero();
+    std::vector<CompanionWork> work;
+    for (CompanionData* companion : companions->AllCompanionData()) {
+        work.push_back({companion->Type, companion->GetLevelForWorld(worldId),
+                        companion->SpeedPerSec_ForWorld(worldId)});
+    }
+    return IncomeOfWorld(upgrades->GetPushValueForWorld(worldId), work);
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Schedules
+// -----------------------------------------------------------------------------------------------
+
+void TimeManager::UpdateTimerForAB(const std::string& key) {
+    if (key == "none") {
+        interEveryX_seconds = 99999.0f;
+    } else if (key == "30s") {
+        interEveryX_seconds = 30.0f;
+    } else if (key == "60s") {
+        interEveryX_seconds = 60.0f;
+    } else if (key == "90s") {
+        interEveryX_seconds = 90.0f;
+    }
+    InterstitialTimer = interEveryX_seconds;
+}
+
+void TimeManager::ThrowInterstitial() {
+    // Showing an interstitial restarts the schedule, whether or not one is shown.
+    InterstitialTimer = interEveryX_seconds;
+    // FIXME(2026-12-23): AdsManager::ShowInter(nullptr, "") once the ads manager is built.
+}
+
+Routine TimeManager::ThrowInterstitialTimer() {
+    for (;;) {
+        while (InterstitialTimer > 0.0f) {
+            InterstitialTimer -= Time::deltaTime();
+            co_await NextFrame{};
+        }
+        co_await WaitUntil(CoreAreaActive);
+        ThrowInterstitial();
+        co_await NextFrame{};
+        InterstitialTimer = interEveryX_seconds;
+    }
+}
+
+Routine TimeManager::RewardedInterLogic() {
+    for (;;) {
+        if (IsFirstLogin() && !waitedFirstLoginDelay) {
+            co_await WaitUntil(
+                [] { return Time::realtimeSinceStartup() >= kFirstLoginInterDelay; });
+            waitedFirstLoginDelay = true;
+        } else {
+            while (InterstitialTimer > 0.0f) {
+                if (!WatchingAd()) InterstitialTimer -= Time::deltaTime();
+                co_await NextFrame{};
+            }
+        }
+        co_await WaitUntil(CoreAreaActive);
+        // FIXME(2026-12-23): wait, frame by frame, for a network connection once the platform
+        // reports one; the device counts as connected until then.
+        if (!showCoinRain) {
+            ThrowInterstitial();
+            showCoinRain = true;
+        } else {
+            // FIXME(2026-12-23): show rewardInterWindow with the boosts' GetCoinRainReward(),
+            // wait until it is hidden, then AdsManager::ShowInter(boosts' CoinRain, "rewarded
+            // inter coin rain"), once the offer window, the boosts and the ads manager are
+            // built.
+            InterstitialTimer = interEveryX_seconds;
+            showCoinRain = false;
+        }
+        co_await WaitWhile(WatchingAd);
+        // Never two rounds in one frame, even when nothing above had to wait.
+        co_await NextFrame{};
+    }
+}
+
+Routine TimeManager::FlyingChestLogic() {
+    if (!flyingChestPrefab.IsSet() || leftPoints.empty() || rightPoints.empty()) {
+        Log::Error(
+            "TimeManager: the flying chest has no template or no flight points; none "
+            "will fly");
+        co_return;
+    }
+    for (;;) {
+        co_await WaitWhile(WatchingAd);
+        co_await WaitForSeconds(flyingChestEveryX_Seconds);
+        co_await WaitWhile(WatchingAd);
+        SpawnFlyingChest();
+    }
+}
+
+void TimeManager::SpawnFlyingChest() {
+    const bool leftToRight = Random::Range(0, 2) == 0;
+    const std::vector<glm::vec3>& from = leftToRight ? leftPoints : rightPoints;
+    const std::vector<glm::vec3>& to = leftToRight ? rightPoints : leftPoints;
+    glm::vec3 start = from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))];
+    start.y += Random::Range(-minMaxYoffset, minMaxYoffset);
+    Object* chest =
+        Pool::Spawn(flyingChestPrefab, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), CoreAreaRoot());
+    if (chest == nullptr) return;
+    // FIXME(2026-12-23): FlyingChest::Initialize(target) on the spawned chest once the bonus
+    // pickups are built; until then it stays where it appeared.
+    [[maybe_unused]] const glm::vec3 target =
+        to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))];
+}
+
+Routine TimeManager::TapTapRunnerLogic() {
+    if (tapTapRunners.empty() || tapTapRunner_SpawnPoints.empty()) {
+        Log::Error("TimeManager: no tap-tap runner templates or spawn points; none will run");
+        co_return;
+    }
+    for (;;) {
+        co_await WaitWhile(WatchingAd);
+        co_await WaitForSeconds(tapTapRunnerEveryX_Seconds);
+        co_await WaitWhile(WatchingAd);
+        SpawnTapTapRunner();
+    }
+}
+
+void TimeManager::SpawnTapTapRunner() {
+    const Pool::Factory& build = tapTapRunners[static_cast<size_t>(
+        Random::Range(0, static_cast<int>(tapTapRunners.size())))];
+    const glm::vec3 point = tapTapRunner_SpawnPoints[static_cast<size_t>(
+        Random::Range(0, static_cast<int>(tapTapRunner_SpawnPoints.size())))];
+    Object* runner = build ? build() : nullptr;
+    if (runner == nullptr) {
+        Log::Error("TimeManager: a tap-tap runner template built nothing");
+        return;
+    }
+    runner->transform().SetParent(CoreAreaRoot());
+    runner->transform().SetPositionAndRotation(point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // FIXME(2026-12-23): TapTapReward::Init() on the runner once the bonus pickups are built.
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Promotions
+// -----------------------------------------------------------------------------------------------
+
+bool TimeManager::CheckForBonusPromo() {
+    if (PPFS::GetDateTime(LAST_BONUS_DATE).day != NowUtc().day) return true;
+    // FIXME(2026-12-23): hide the daily-bonus window and disable the bonus button through the
+    // window manager, once it is built.
+    return false;
+}
+
+bool TimeManager::CheckForPigPromo() {
+    // FIXME(2026-12-23): compare the last unlocked world with the pig level's availableAtWorld,
+    // and show or hide the pig window and button through the window manager, once the pig level
+    // and the window manager are built. Nothing is offered until then.
+    return false;
+}
+
+bool TimeManager::CheckForFlappyPromo() {
+    // FIXME(2026-12-23): as CheckForPigPromo, with the flappy level's availableAtWorld.
+    return false;
+}
+
+void TimeManager::BonusLevelPopup() {
+    if (!CheckForBonusPromo()) return;
+    // FIXME(2026-12-23): unless RhythmManager::IsPlaying, enable the bonus button and show the
+    // daily-bonus window, once the rhythm level and the window manager are built.
+}
+
+void TimeManager::PigLevelPopup() {
+    if (PigAreaActive()) return;
+    // FIXME(2026-12-23): enable the pig button and show the pig window (window manager).
+}
+
+void TimeManager::FlappyCoinPopup() {
+    if (!CoreAreaActive()) return;
+    // FIXME(2026-12-23): enable the flappy button and show the flappy window (window manager).
+}
+
+void TimeManager::ShowRemoveAdsPromo() {
+    // FIXME(2026-12-23): not when AdsManager::IsAdsRemoved, once the ads manager is built.
+    if (removeAdsPromo != nullptr) removeAdsPromo->SetActive(true);
+}
+
+void TimeManager::ShowBannerDelay() {
+    // FIXME(2026-12-23): AdsManager::ShowBaner() once the ads manager is built.
+}
