@@ -1080,7 +1080,7 @@ void PhysicsScene::Impl::Readd(PhysicsBody& body) {
         b.setUserIndex2(kFlagDynamic | kFlagBodyPart);
         // Fast, small bodies (coins) sweep an inscribed sphere so they cannot pass through thin
         // scenery in one step.
-        if (body.direct && !getenv("QNOCCD")) {
+        if (body.direct) {
             const float thinnest = ThinnestHalfExtent(shape);
             b.setCcdMotionThreshold(thinnest);
             b.setCcdSweptSphereRadius(thinnest * 0.9f);

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +15,7 @@
 #include <memory>
 
 class Collider;
+class Rigidbody;
 class World;
 struct ColliderProxy;
 struct PhysicsBody;
