@@ -11,14 +11,17 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite_atlas.h"
+#include "platform/ui/text.h"
 #include "progression/companion_data.h"
 #include "progression/companion_manager.h"
-#include "progression/panel_widgets.h"
 #include "progression/world_manager.h"
-#include "ui/gui_manager.h"
 #include "ui/sfx_manager.h"
+#include "ui/window_builder.h"
 
 namespace {
+
+constexpr glm::vec4 kInk{0.3f, 0.19f, 0.11f, 1.0f};
+constexpr glm::vec4 kRow{1.0f, 0.99f, 0.95f, 1.0f};
 
 BigNumber GoldBalance() {
     const PlayerCurrency* currency = PlayerCurrency::Active();
@@ -113,52 +116,47 @@ void CompanionUI::UpdateUI() {
 }
 
 CompanionUI* CompanionUI::BuildRow(Object* parent, CompanionData* companion) {
-    Object* row = PanelElement("Companion Row", parent, {0.5f, 1.0f}, {620.0f, 200.0f});
-    AddPanel(row, PanelColors::kRow);
+    Image* panel = WindowBuilder::Panel(parent, "Companion Row", {0.5f, 1.0f}, {600.0f, 220.0f},
+                                        {0.0f, 0.0f}, kRow, 24.0f);
+    panel->raycastTarget = false;
+    Object* row = panel->gameObject();
     CompanionUI* ui = row->AddComponent<CompanionUI>();
     ui->companionToDisplay = companion;
     ui->levelPrefix = "Level ";
 
-    Object* iconObject = PanelElement("Icon", row, {0.0f, 0.5f}, {130.0f, 130.0f}, {20.0f, 0.0f});
-    ui->icon = AddPanel(iconObject, glm::vec4(1.0f), 0.0f);
+    ui->icon = WindowBuilder::Panel(row, "Icon", {0.0f, 0.5f}, {130.0f, 130.0f}, {20.0f, 0.0f},
+                                    glm::vec4(1.0f), 0.0f);
     ui->icon->preserveAspect = true;
-    ui->title = AddLabel(row, "Title", {0.0f, 1.0f}, {260.0f, 50.0f}, {170.0f, -16.0f}, 40.0f,
-                         TextAlignment::Left);
-    ui->level = AddLabel(row, "Level", {0.0f, 1.0f}, {260.0f, 40.0f}, {170.0f, -66.0f}, 30.0f,
-                         TextAlignment::Left);
-    ui->infoDescription = AddLabel(row, "Description", {0.0f, 0.0f}, {270.0f, 80.0f},
-                                   {170.0f, 12.0f}, 22.0f, TextAlignment::TopLeft);
-    ui->buyUpgradeButton = AddButton(row, "Buy", {1.0f, 0.0f}, {170.0f, 80.0f}, {-16.0f, 16.0f},
-                                     PanelColors::kBuy, "", &ui->valueDisplay);
+    ui->icon->raycastTarget = false;
+    ui->title = WindowBuilder::Label(row, "Title", {0.0f, 1.0f}, {250.0f, 50.0f}, {165.0f, -14.0f},
+                                     "", 40.0f, kInk, TextAlignment::Left, true);
+    ui->level = WindowBuilder::Label(row, "Level", {0.0f, 1.0f}, {250.0f, 40.0f}, {165.0f, -64.0f},
+                                     "", 30.0f, kInk, TextAlignment::Left);
+    ui->infoDescription =
+        WindowBuilder::Label(row, "Description", {0.0f, 0.0f}, {235.0f, 96.0f}, {165.0f, 12.0f}, "",
+                             22.0f, kInk, TextAlignment::TopLeft);
+    ui->infoDescription->autoSize = true;
+    ui->buyUpgradeButton =
+        WindowBuilder::LookButton(row, "Buy", {1.0f, 0.0f}, {170.0f, 84.0f}, {-16.0f, 18.0f},
+                                  ButtonLook::Green, "", 30.0f, &ui->valueDisplay);
     ui->buyUpgradeButton->onClick.Subscribe(ui, &CompanionUI::BuyUpgrade);
-    const std::string freeText = Localization::Get("general_free", "Free");
-    ui->freeBuyButton = AddButton(row, "Free", {1.0f, 1.0f}, {170.0f, 70.0f}, {-16.0f, -16.0f},
-                                  PanelColors::kFree, freeText);
+    ui->freeBuyButton = WindowBuilder::LookButton(row, "Free", {1.0f, 1.0f}, {170.0f, 70.0f},
+                                                  {-16.0f, -16.0f}, ButtonLook::Purple,
+                                                  Localization::Get("general_free", "Free"), 30.0f);
     ui->freeBuyButton->onClick.Subscribe(ui, &CompanionUI::FreeBuy);
     SetShown(ui->freeBuyButton, false);
     return ui;
 }
 
-Object* CompanionUI::BuildWindow(Object* parent, const std::vector<CompanionData*>& companions) {
-    Object* window = PanelElement("Companions Window", parent, {0.5f, 0.5f}, {680.0f, 900.0f});
-    AddPanel(window, PanelColors::kWindow, 28.0f);
-    AddLabel(window, "Title", {0.5f, 1.0f}, {520.0f, 80.0f}, {0.0f, -24.0f}, 56.0f)->text =
-        Localization::Get("companions_title", "Companions");
-    Button* close = AddButton(window, "Close", {1.0f, 1.0f}, {70.0f, 70.0f}, {-20.0f, -20.0f},
-                              PanelColors::kClose, "X");
-    close->onClick.Subscribe(window, [window] {
-        if (GUIManager* gui = Singleton<GUIManager>::Get()) {
-            gui->ToggleCompanionsWindow();
-        } else {
-            window->SetActive(false);
-        }
-    });
-    float y = -130.0f;
+Object* CompanionUI::BuildWindow(Object* canvas, const std::vector<CompanionData*>& companions,
+                                 GUIManager* gui) {
+    const WindowFrame frame = WindowBuilder::Frame(canvas, GuiWindow::Companions,
+                                                   "companions_title", {640.0f, 600.0f}, true, gui);
+    float y = -80.0f;
     for (CompanionData* companion : companions) {
-        CompanionUI* row = BuildRow(window, companion);
+        CompanionUI* row = BuildRow(frame.panel, companion);
         RectTransform::Of(row->gameObject())->anchoredPosition = {0.0f, y};
-        y -= 220.0f;
+        y -= 240.0f;
     }
-    window->SetActive(false);
-    return window;
+    return frame.root;
 }

@@ -11,6 +11,7 @@
 
 class Button;
 class CompanionData;
+class GUIManager;
 class Image;
 class Object;
 class Text;
@@ -51,9 +52,10 @@ public:
 
     /// A row for `companion` (buttons bound) under `parent`.
     static CompanionUI* BuildRow(Object* parent, CompanionData* companion);
-    /// The companions window, inactive, under `parent` (an overlay canvas's object): a title,
-    /// a close button and one row per companion.
-    static Object* BuildWindow(Object* parent, const std::vector<CompanionData*>& companions);
+    /// The companions window, closed, on `canvas` (the overlay canvas's object) in the windows'
+    /// style, with one row per companion. Plugged into `gui` when given.
+    static Object* BuildWindow(Object* canvas, const std::vector<CompanionData*>& companions,
+                               GUIManager* gui = nullptr);
 
 private:
     bool subscribed = false;

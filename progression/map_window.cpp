@@ -10,11 +10,10 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "progression/companion_manager.h"
-#include "progression/panel_widgets.h"
 #include "progression/world_manager.h"
 #include "progression/world_ui.h"
 #include "time/time_manager.h"
-#include "ui/gui_manager.h"
+#include "ui/window_builder.h"
 
 void MapWindow::OnEnable() {
     if (entries.empty()) BuildEntries();
@@ -48,36 +47,26 @@ void MapWindow::WriteTotalIncome() {
     cpsText->text = "<sprite=0> " + time->GetCPS(-1).ToString() + "/s";
 }
 
-MapWindow* MapWindow::BuildWindow(Object* parent) {
-    Object* window = PanelElement("Map Window", parent, {0.5f, 0.5f}, {680.0f, 1100.0f});
-    AddPanel(window, PanelColors::kWindow, 28.0f);
-    AddLabel(window, "Title", {0.5f, 1.0f}, {520.0f, 80.0f}, {0.0f, -20.0f}, 56.0f)->text =
-        Localization::Get("map_title", "Map");
-    Text* total =
-        AddLabel(window, "Total Income", {0.5f, 1.0f}, {520.0f, 50.0f}, {0.0f, -100.0f}, 36.0f);
-    Button* close = AddButton(window, "Close", {1.0f, 1.0f}, {70.0f, 70.0f}, {-20.0f, -20.0f},
-                              PanelColors::kClose, "X");
-    close->onClick.Subscribe(window, [window] {
-        if (GUIManager* gui = Singleton<GUIManager>::Get()) {
-            gui->ToggleMapsWindow();
-        } else {
-            window->SetActive(false);
-        }
-    });
+MapWindow* MapWindow::BuildWindow(Object* canvas, GUIManager* gui) {
+    const WindowFrame frame =
+        WindowBuilder::Frame(canvas, GuiWindow::Maps, "map_title", {640.0f, 1040.0f}, true, gui);
+    Text* total = WindowBuilder::Label(frame.panel, "Total Income", {0.5f, 1.0f}, {560.0f, 56.0f},
+                                       {0.0f, -60.0f}, "", 38.0f, {0.3f, 0.19f, 0.11f, 1.0f},
+                                       TextAlignment::Center, true);
 
-    Object* scroller = Object::Create("Worlds", window);
-    RectTransform::Of(scroller)->SetStretch({20.0f, 20.0f}, {20.0f, 170.0f});
+    Object* scroller = Object::Create("Worlds", frame.panel);
+    RectTransform::Of(scroller)->SetStretch({16.0f, 20.0f}, {16.0f, 130.0f});
     ScrollView* scroll = scroller->AddComponent<ScrollView>();
     Object* list = Object::Create("Content", scroller);
-    RectTransform::Of(list)->sizeDelta = {640.0f, 0.0f};
+    RectTransform::Of(list)->sizeDelta = {600.0f, 0.0f};
     LayoutGroup* layout = list->AddComponent<LayoutGroup>();
     layout->stretchAcross = false;
     layout->fitContent = true;
     scroll->SetContent(RectTransform::Of(list));
 
-    MapWindow* map = window->AddComponent<MapWindow>();
+    // The window is built closed: the map wakes, and builds its entries, when first opened.
+    MapWindow* map = frame.root->AddComponent<MapWindow>();
     map->content = &list->transform();
     map->cpsText = total;
-    window->SetActive(false);
     return map;
 }

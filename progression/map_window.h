@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class GUIManager;
 class Object;
 class Text;
 class Transform;
@@ -28,9 +29,9 @@ public:
     /// The entries in list order (the last world first); empty until built.
     const std::vector<WorldUI*>& Entries() const { return entries; }
 
-    /// The map window, inactive, under `parent` (an overlay canvas's object): a title, the total
-    /// income, a close button and a scrolling list for the entries.
-    static MapWindow* BuildWindow(Object* parent);
+    /// The map window, closed, on `canvas` (the overlay canvas's object) in the windows' style:
+    /// the total income over a scrolling list of the entries. Plugged into `gui` when given.
+    static MapWindow* BuildWindow(Object* canvas, GUIManager* gui = nullptr);
 
 private:
     void BuildEntries();

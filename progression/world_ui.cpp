@@ -8,10 +8,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "progression/panel_widgets.h"
 #include "progression/world_manager.h"
 #include "time/time_manager.h"
 #include "ui/ui_phrases.h"
+#include "ui/window_builder.h"
 
 namespace {
 
@@ -25,13 +25,17 @@ void Show(Object* part, bool shown) {
     if (part != nullptr) part->SetActive(shown);
 }
 
+constexpr glm::vec4 kInk{0.3f, 0.19f, 0.11f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
 /// A small labelled badge under the entry's texts.
 Object* Badge(Object* entry, const std::string& name, glm::vec4 color, const std::string& text) {
-    Object* badge = PanelElement(name, entry, {0.5f, 0.0f}, {220.0f, 44.0f}, {0.0f, 14.0f});
-    AddPanel(badge, color, 22.0f);
-    AddLabel(badge, name + " Label", {0.5f, 0.5f}, {210.0f, 40.0f}, {0.0f, 0.0f}, 26.0f)->text =
-        text;
-    return badge;
+    Image* badge = WindowBuilder::Panel(entry, name, {0.5f, 0.0f}, {220.0f, 44.0f}, {-20.0f, 14.0f},
+                                        color, 22.0f);
+    badge->raycastTarget = false;
+    WindowBuilder::Label(badge->gameObject(), "Label", {0.5f, 0.5f}, {210.0f, 40.0f}, {0.0f, 0.0f},
+                         text, 26.0f, kWhite, TextAlignment::Center, true);
+    return badge->gameObject();
 }
 
 }  // namespace
@@ -115,27 +119,34 @@ Routine WorldUI::RefreshWhileShown() {
 }
 
 Object* WorldUI::BuildEntry() {
-    Object* entry = PanelElement("World Entry", nullptr, {0.5f, 1.0f}, {640.0f, 250.0f});
+    Object* entry = Object::Create("World Entry");
+    RectTransform::Of(entry)->SetFixed({0.5f, 1.0f}, {600.0f, 250.0f});
     // An invisible panel catches the tap for the entry's button.
-    AddPanel(entry, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    entry->AddComponent<Image>()->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
     WorldUI* ui = entry->AddComponent<WorldUI>();
     ui->button = entry->AddComponent<Button>();
     ui->button->onClick.Subscribe(ui, &WorldUI::LoadWorld);
 
-    ui->road = PanelElement("Road", entry, {0.5f, 0.5f}, {26.0f, 150.0f}, {210.0f, 120.0f});
-    AddPanel(ui->road, {0.85f, 0.75f, 0.5f, 1.0f}, 8.0f);
-    Object* icon = PanelElement("Icon", entry, {0.5f, 0.5f}, {150.0f, 150.0f}, {210.0f, 10.0f});
-    ui->icon = AddPanel(icon, glm::vec4(1.0f), 75.0f);
+    ui->road = WindowBuilder::Panel(entry, "Road", {0.5f, 0.5f}, {26.0f, 150.0f}, {200.0f, 120.0f},
+                                    {0.85f, 0.7f, 0.45f, 1.0f}, 8.0f)
+                   ->gameObject();
+    ui->road->GetComponent<Image>()->raycastTarget = false;
+    ui->icon = WindowBuilder::Panel(entry, "Icon", {0.5f, 0.5f}, {150.0f, 150.0f}, {200.0f, 10.0f},
+                                    kWhite, 75.0f);
+    ui->icon->raycastTarget = false;
     ui->worldNumber =
-        AddLabel(entry, "World Number", {0.5f, 1.0f}, {300.0f, 60.0f}, {-20.0f, -20.0f}, 48.0f);
-    ui->title = AddLabel(entry, "Title", {0.5f, 1.0f}, {300.0f, 40.0f}, {-20.0f, -86.0f}, 28.0f);
+        WindowBuilder::Label(entry, "World Number", {0.5f, 1.0f}, {300.0f, 60.0f}, {-20.0f, -20.0f},
+                             "", 48.0f, kInk, TextAlignment::Center, true);
+    ui->title = WindowBuilder::Label(entry, "Title", {0.5f, 1.0f}, {300.0f, 40.0f},
+                                     {-20.0f, -86.0f}, "", 28.0f, kInk, TextAlignment::Center);
     ui->cpsText =
-        AddLabel(entry, "Income", {0.5f, 1.0f}, {300.0f, 50.0f}, {-20.0f, -130.0f}, 36.0f);
+        WindowBuilder::Label(entry, "Income", {0.5f, 1.0f}, {300.0f, 50.0f}, {-20.0f, -130.0f}, "",
+                             36.0f, kInk, TextAlignment::Center, true);
     ui->isCurrentDisplay = Badge(entry, "Current", {0.3f, 0.7f, 0.35f, 1.0f},
                                  Localization::Get("world_current", "You are here"));
-    ui->farmingDisplay = Badge(entry, "Farming", {0.95f, 0.65f, 0.15f, 1.0f},
+    ui->farmingDisplay = Badge(entry, "Farming", {0.95f, 0.6f, 0.15f, 1.0f},
                                Localization::Get("world_farming", "Farming"));
-    ui->lockedDisplay = Badge(entry, "Locked", {0.4f, 0.4f, 0.45f, 1.0f},
+    ui->lockedDisplay = Badge(entry, "Locked", {0.45f, 0.42f, 0.42f, 1.0f},
                               Localization::Get("general_locked", "Locked"));
     return entry;
 }

@@ -1,11 +1,13 @@
 #include "worlds_scene.h"
 
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/map_window.h"
 #include "progression/world_ui.h"
+#include "time/time_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,24 @@ TEST_F(Map, EntriesShowTheirStateAndOpenWhenTheLevelIsReached) {
     Step();
     EXPECT_EQ(world2->state, WorldUI::uiState::otherUnlocked);
     EXPECT_TRUE(world2->farmingDisplay->ActiveSelf());
+}
+
+TEST_F(Map, AFarmingWorldShowsTheIncomeOfItsOwnCompanions) {
+    // World 1's companions were bought there; world 0's never were.
+    Prefs::SetInt("Pusher_COMPANION_LEVEL_1", 30);
+    Prefs::SetInt("Collector_COMPANION_LEVEL_1", 1);
+    Prefs::SetInt("Pusher_COMPANION_LEVEL_0", 3);
+    Object::Create("Time")->AddComponent<TimeManager>();
+    SetButtonLevel(25);
+    worlds = BuildWorlds(MakeWorlds(3));
+    BuildCompanions();
+    MapWindow* map = MapWindow::BuildWindow(Object::Create("Overlay"));
+    map->gameObject()->SetActive(true);
+    // The slower of the two: the collector's 0.5 sweeps a second, at world 1's push value.
+    const BigNumber income = upgrades->GetPushValueForWorld(1) * 0.5;
+    EXPECT_EQ(map->Entries()[1]->cpsText->text, "<sprite=0> " + income.ToString() + "/s");
+    EXPECT_EQ(map->Entries()[2]->cpsText->text, "<sprite=0> 0/s");
+    EXPECT_EQ(map->cpsText->text, "<sprite=0> " + income.ToString() + "/s");
 }
 
 TEST_F(Map, OnlyAnUnlockedOtherWorldCanBeEntered) {

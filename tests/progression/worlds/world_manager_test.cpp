@@ -14,7 +14,9 @@ namespace {
 
 class Worlds : public WorldsScene {
 protected:
-    Worlds() { hub->OnWorldUnlocked.Subscribe(this, [this] { ++unlockNotices; }); }
+    Worlds() {
+        hub->OnWorldUnlocked.Subscribe(this, [this] { ++unlockNotices; });
+    }
 
     int unlockNotices = 0;
 };
@@ -25,8 +27,8 @@ TEST_F(Worlds, TheLastUnlockedWorldFollowsTheButtonLevel) {
         int buttonLevel;
         int lastWorld;
     };
-    for (const Case c : {Case{0, 0}, Case{24, 0}, Case{25, 1}, Case{74, 2}, Case{100, 4},
-                         Case{500, 4}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{24, 0}, Case{25, 1}, Case{74, 2}, Case{100, 4}, Case{500, 4}}) {
         SetButtonLevel(c.buttonLevel);
         EXPECT_EQ(worlds->GetLastUnlockedWorldId(), c.lastWorld) << "level " << c.buttonLevel;
         EXPECT_EQ(WorldManager::LastWorldId(), c.lastWorld) << "level " << c.buttonLevel;
