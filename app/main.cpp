@@ -14,7 +14,6 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -23,7 +22,6 @@
 #include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
-#include "platform/ui/ui_system.h"
 #include "scenes/showcase.h"
 
 #include <CLI/CLI.hpp>
@@ -147,33 +145,29 @@ std::filesystem::path OpenStore(World& world, const Options& options) {
     return folder;
 }
 
-// Opens the window and hooks it, the mouse and touch input and the sound to the world, which
-// then runs on the wall clock. Returns false (the run stays headless) when no window opens.
+// Opens the window and hooks it, the mouse and touch input, the services' dialogs and the sound
+// to the world, which then runs on the wall clock. Presses on a dialog never reach the game.
+// Returns false (the run stays headless) when no window opens.
 bool OpenWindow(World& world) {
     if (!RenderSystem::Open(720, 1280, "Quibbet")) {
         Log::Info("Running headless instead");
         return false;
     }
     RenderSystem::Attach(world);
-    SdlInput::Connect();
+    Services::SetDialogs(std::make_unique<WindowDialogs>());
+    RenderSystem::AddEventListener([](const SDL_Event& event) {
+        const auto* dialogs = dynamic_cast<const WindowDialogs*>(&Services::Dialogs());
+        if (dialogs == nullptr || !dialogs->Swallows(event)) SdlInput::HandleEvent(event);
+    });
     Audio::Init(AudioDriver::Sdl);
     world.SetFixedFrameTime(std::nullopt);
     world.SetTargetFrameRate(kWindowFrameRate);
     return true;
 }
 
-// The outside services, their remote values and, with a window, their dialogs. The dialogs also
-// hide the game under them from the fingers.
+// The outside services with their remote values, ticked once a frame.
 void StartServices(World& world, const Options& options, const std::filesystem::path& folder,
                    bool window) {
-    if (window) {
-        auto dialogs = std::make_unique<WindowDialogs>();
-        const WindowDialogs* shown = dialogs.get();
-        Services::SetDialogs(std::move(dialogs));
-        Input::SetInterfaceHitTest([shown](glm::vec2 point) {
-            return shown->Covers(point) || UiSystem::IsPointerOverUi(point);
-        });
-    }
     ServicesSetup setup;
     setup.dataFolder = folder;
     setup.remoteArguments = options.remote;
@@ -258,7 +252,9 @@ int main(int argc, char** argv) {
     if (options.screenshot) {
         // A picture left from an earlier run must not pass for this run's.
         std::error_code ignored;
-        std::filesystem::remove(*options.screenshot, ignored);
+        if (std::filesystem::is_regular_file(*options.screenshot, ignored)) {
+            std::filesystem::remove(*options.screenshot, ignored);
+        }
     }
 
     const auto wallStart = std::chrono::steady_clock::now();

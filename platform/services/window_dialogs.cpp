@@ -9,6 +9,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -82,6 +83,24 @@ bool WindowDialogs::Covers(glm::vec2 screenPoint) const {
     const float strip = kBannerHeight * std::min(width / 720.0f, height / 1280.0f);
     return banner.position == BannerPosition::TopCenter ? screenPoint.y <= strip
                                                         : screenPoint.y >= height - strip;
+}
+
+bool WindowDialogs::Swallows(const SDL_Event& event) const {
+    if (event.type == SDL_FINGERDOWN) {
+        return Covers({event.tfinger.x * static_cast<float>(Screen::width()),
+                       event.tfinger.y * static_cast<float>(Screen::height())});
+    }
+    if (event.type != SDL_MOUSEBUTTONDOWN) return false;
+    // Window coordinates to screen pixels (they differ on high-density displays).
+    int width = 0;
+    int height = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(event.button.windowID)) {
+        SDL_GetWindowSize(window, &width, &height);
+    }
+    const float sx = width > 0 ? static_cast<float>(Screen::width()) / width : 1.0f;
+    const float sy = height > 0 ? static_cast<float>(Screen::height()) / height : 1.0f;
+    return Covers(
+        {static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy});
 }
 
 void WindowDialogs::Draw() {
@@ -345,7 +364,7 @@ void WindowDialogs::DrawRating() {
     const float s = layout.scale;
     BeginLayer("##quibbet-rating", ImVec2(0.0f, 0.0f), layout.size, true);
     ImDrawList* list = ImGui::GetWindowDrawList();
-    const ImVec2 panel(620.0f * s, 540.0f * s);
+    const ImVec2 panel(620.0f * s, 480.0f * s);
     const ImVec2 min = ModalPanel(list, layout, panel);
     const float cx = min.x + panel.x * 0.5f;
 
@@ -477,7 +496,7 @@ void WindowDialogs::DrawAd() {
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.5235988f + t * 0.25f;
         const float r0 = 110.0f * s;
-        const float r1 = 190.0f * s;
+        const float r1 = 160.0f * s;
         list->AddTriangleFilled(
             ImVec2(emblem.x + std::cos(a - 0.09f) * r0, emblem.y + std::sin(a - 0.09f) * r0),
             ImVec2(emblem.x + std::cos(a) * r1, emblem.y + std::sin(a) * r1),

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+union SDL_Event;
+
 class WindowDialogs : public ServiceDialogs {
 public:
     /// An ad that ran to its end closes by itself after this many seconds if the player does not.
@@ -39,9 +41,11 @@ public:
     /// Draws what is showing; call between ImGui::NewFrame and ImGui::Render (the window's
     /// overlay does).
     void Draw();
-    /// Whether a dialog or the banner covers this screen point (pixels, top-left origin), so
-    /// that the game under it does not take the finger.
+    /// Whether a dialog or the banner covers this screen point (pixels, top-left origin).
     bool Covers(glm::vec2 screenPoint) const;
+    /// Whether a window event is a press on a dialog or the banner, which the game's input must
+    /// not see. Moves and releases are never swallowed, so a finger that began elsewhere lifts.
+    bool Swallows(const SDL_Event& event) const;
 
     bool AdShowing() const { return static_cast<bool>(ad.onClosed); }
     bool PurchaseShowing() const { return static_cast<bool>(purchase.onAnswer); }

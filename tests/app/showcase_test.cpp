@@ -21,8 +21,6 @@ TEST_F(ShowcaseTest, FiveHundredCoinsDroppedInBurstsComeToRestOnTheTable) {
     EXPECT_EQ(showcase->CoinsDropped(), 50);
 
     const ShowcaseReport report = CoinShowcase::Run(world, *showcase, 60.0);
-    printf("frames %d median %.3f p95 %.3f\n", report.frames, report.frameMsMedian,
-           report.frameMsP95);
     EXPECT_TRUE(report.settled);
     EXPECT_EQ(report.coinsDropped, 500);
     EXPECT_EQ(report.coinsOnTable, 500);

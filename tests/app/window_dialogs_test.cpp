@@ -5,6 +5,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
 
@@ -18,10 +19,10 @@ namespace {
 const ImVec2 kAdClose{664.0f, 72.0f};
 const ImVec2 kBuy{503.0f, 832.0f};
 const ImVec2 kCancel{217.0f, 832.0f};
-const ImVec2 kNotNow{360.0f, 830.0f};
+const ImVec2 kNotNow{360.0f, 800.0f};
 /// The n-th star (1 … 5) of the rating row.
 ImVec2 Star(int n) {
-    return ImVec2(100.0f + 104.0f * (static_cast<float>(n) - 0.5f), 642.0f);
+    return ImVec2(100.0f + 104.0f * (static_cast<float>(n) - 0.5f), 672.0f);
 }
 
 class WindowDialogsTest : public ::testing::Test {
@@ -112,17 +113,39 @@ TEST_F(WindowDialogsTest, TheRatingGivesTheStarClickedOrZeroForNotNow) {
     EXPECT_FALSE(dialogs.RatingShowing());
 }
 
-TEST_F(WindowDialogsTest, DialogsCoverTheWholeScreenAndTheBannerOnlyItsStrip) {
-    EXPECT_FALSE(dialogs.Covers({360.0f, 640.0f}));
+SDL_Event MouseEvent(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+// Presses on a dialog or the banner never reach the game; releases always do, so a finger that
+// began elsewhere still lifts.
+TEST_F(WindowDialogsTest, PressesOnDialogsAndTheBannerAreSwallowedAndReleasesNever) {
+    const SDL_Event middle = MouseEvent(SDL_MOUSEBUTTONDOWN, 360, 640);
+    const SDL_Event bottom = MouseEvent(SDL_MOUSEBUTTONDOWN, 360, 1250);
+    const SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, 360, 640);
+    EXPECT_FALSE(dialogs.Swallows(middle));
+
     dialogs.ShowBanner(BannerPosition::BottomCenter, {0.1f, 0.1f, 0.1f, 1.0f});
-    Frame();
-    EXPECT_TRUE(dialogs.Covers({360.0f, 1250.0f}));
-    EXPECT_FALSE(dialogs.Covers({360.0f, 640.0f}));
+    EXPECT_TRUE(dialogs.Swallows(bottom));
+    EXPECT_FALSE(dialogs.Swallows(middle));
+
     dialogs.ConfirmPurchase("No Ads", "$3.99", [](bool) {});
-    EXPECT_TRUE(dialogs.Covers({10.0f, 10.0f}));
+    EXPECT_TRUE(dialogs.Swallows(middle));
+    EXPECT_FALSE(dialogs.Swallows(release));
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.1f;
+    touch.tfinger.y = 0.1f;
+    EXPECT_TRUE(dialogs.Swallows(touch));
+
     dialogs.AnswerPurchase(false);
     dialogs.HideBanner();
-    EXPECT_FALSE(dialogs.Covers({360.0f, 1250.0f}));
+    EXPECT_FALSE(dialogs.Swallows(bottom));
 }
 
 }  // namespace
