@@ -11,7 +11,11 @@
 // behaviours refresh themselves in OnEnable when it opens, the window manager's first frame
 // closes it, and the toggles, trackers and pulses of its slot apply. A window plugged in later
 // starts in whatever state it was given. A slot left empty is a closed window that cannot open
-// (one error line when something asks for it).
+// (one error line when something asks for it). WindowBuilder::Frame (ui/window_builder.h) makes
+// an empty window in the game's look, already plugged in, with a close button on its toggle.
+// A reward window is a slot whose object carries a RankRewardUI; a bonus-level invitation
+// carries a DailyBonusUI somewhere below it; boost slot buttons carry a BoostRewardUI below
+// them (set boostRewardButtons before the first frame).
 //
 // Index: [Registry] [Windows] [Reward windows] [Main screen buttons] [Trackers and clicks]
 #pragma once

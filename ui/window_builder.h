@@ -59,8 +59,8 @@ public:
                         glm::vec2 position, glm::vec4 color, float cornerRadius = 0.0f);
     /// A text that does not catch the pointer.
     static Text* Label(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                       glm::vec2 position, const std::string& text, float fontSize,
-                       glm::vec4 color, TextAlignment alignment, bool bold = false);
+                       glm::vec2 position, const std::string& text, float fontSize, glm::vec4 color,
+                       TextAlignment alignment, bool bold = false);
     /// A rounded button in a look, with a white label filling it (returned in `label`).
     static Button* LookButton(Object* parent, const std::string& name, glm::vec2 anchor,
                               glm::vec2 size, glm::vec2 position, ButtonLook look,

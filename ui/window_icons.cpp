@@ -245,7 +245,7 @@ void Mole(PixelCanvas& canvas) {
             glm::vec4(0.3f, 0.22f, 0.2f, 0.9f));
     }
     const auto hill = [](glm::vec2 q) {
-        return Sdf::Intersect(Sdf::Circle(q, {0.0f, -1.35f}, 1.0f), q.y + 0.92f);
+        return Sdf::Intersect(Sdf::Circle(q, {0.0f, -1.35f}, 1.0f), -0.92f - q.y);
     };
     Shape(
         canvas, hill,
@@ -299,35 +299,6 @@ void Video(PixelCanvas& canvas) {
     canvas.Fill([&](glm::vec2 q) { return Sdf::Polygon(q, play) - 0.04f; }, glm::vec4(1.0f));
 }
 
-/// A golden padlock.
-void Lock(PixelCanvas& canvas) {
-    const glm::vec4 gold = SpriteArt::kGold;
-    const glm::vec4 steel{0.6f, 0.63f, 0.7f, 1.0f};
-    const auto shackle = [](glm::vec2 q) {
-        const float arch =
-            Sdf::Intersect(Sdf::Outline(Sdf::Circle(q, {0.0f, 0.25f}, 0.36f), 0.1f), 0.25f - q.y);
-        return Sdf::Union(arch, Sdf::Union(Sdf::Box(q, {-0.36f, 0.08f}, {0.1f, 0.18f}),
-                                           Sdf::Box(q, {0.36f, 0.08f}, {0.1f, 0.18f})));
-    };
-    Shape(canvas, shackle, steel, Darken(steel, 0.6f));
-    const auto body = [](glm::vec2 q) {
-        return Sdf::Box(q, {0.0f, -0.35f}, {0.62f, 0.48f}, 0.12f);
-    };
-    Shape(
-        canvas, body,
-        [&](glm::vec2 q) {
-            return Vertical(q, Lighten(gold, 0.3f), Darken(gold, 0.3f), 0.1f, -0.8f);
-        },
-        Darken(gold, 0.6f));
-    canvas.Fill(
-        [](glm::vec2 q) {
-            return Sdf::Union(Sdf::Circle(q, {0.0f, -0.28f}, 0.11f),
-                              Sdf::Box(q, {0.0f, -0.46f}, {0.045f, 0.14f}));
-        },
-        glm::vec4(0.3f, 0.2f, 0.05f, 1.0f));
-    Shine(canvas, {-0.35f, -0.05f}, 0.08f, 0.5f);
-}
-
 }  // namespace
 
 void WindowIcons::Register(SpriteAtlas& atlas) {
@@ -340,7 +311,6 @@ void WindowIcons::Register(SpriteAtlas& atlas) {
     atlas.AddItemSprite("icon_mole", Mole);
     atlas.AddItemSprite("icon_bomber", Bomb);
     atlas.AddItemSprite(kVideo, Video);
-    atlas.AddItemSprite(kLock, Lock);
     for (const CoinData& coin : GameData::Coins()) {
         if (!coin.SpriteAsset.empty() && atlas.Find(coin.SpriteAsset) == nullptr)
             atlas.AddCoinSprite(coin.SpriteAsset, glm::vec4(coin.color, 1.0f));
