@@ -68,6 +68,11 @@ void AdsManager::Start() {
     if (!registered) return;
     Object::DontDestroyOnLoad(gameObject());
     AdService& service = Services::Ads();
+    // A service already started (by an earlier run of the game in this process) says so no more.
+    if (service.IsInitialized()) {
+        OnSdkInitialized();
+        return;
+    }
     service.OnSdkInitialized.Subscribe(this, &AdsManager::OnSdkInitialized);
     service.InitializeSdk(SdkKey);
 }

@@ -49,13 +49,17 @@ void PurchaseManager::Start() {
         productPrices_usd[price.productId] = price.usdPrice;
         Log::Info("Added product to dictionary: {} : ${}", price.productId, price.usdPrice);
     }
-    if (controllerReady) return;
     PurchaseService& service = Services::Purchases();
     service.OnInitialized.Subscribe(this, &PurchaseManager::OnInitialized);
     service.OnInitializeFailed.Subscribe(this, &PurchaseManager::OnInitializeFailed);
     service.OnPurchaseCompleted.Subscribe(this, &PurchaseManager::ProcessPurchase);
     service.OnPurchaseFailed.Subscribe(this, &PurchaseManager::OnPurchaseFailed);
-    service.Initialize(ProductDefinitions());
+    // A store already started (by an earlier run of the game in this process) stays as it is.
+    if (service.IsInitialized()) {
+        controllerReady = true;
+    } else {
+        service.Initialize(ProductDefinitions());
+    }
 }
 
 void PurchaseManager::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
+#include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
 #include "platform/services/purchase_service.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* kWiggle = "wiggle";
-constexpr const char* kUnavailableText = "Unavailable";
+constexpr const char* kUnavailablePhrase = "shop_unavailable";
 
 }  // namespace
 
@@ -39,8 +40,7 @@ std::string ShopItemUI::CountdownText(const DateTime& countdown) {
 void ShopItemUI::Awake() {
     if (backgroundImage == nullptr) backgroundImage = GetComponent<Image>();
     if (anim == nullptr) anim = GetComponent<Animator>();
-    button = GetComponent<Button>();
-    if (button != nullptr) button->onClick.Subscribe(this, &ShopItemUI::BuyItem);
+    if (Button* own = ItemButton()) own->onClick.Subscribe(this, &ShopItemUI::BuyItem);
 }
 
 void ShopItemUI::OnEnable() {
@@ -51,8 +51,14 @@ void ShopItemUI::OnEnable() {
 }
 
 void ShopItemUI::OnDestroy() {
-    // The button is on this object, so it goes no sooner than this item.
+    // The button is on this object or below it, so it goes no sooner than this item.
     if (button != nullptr) button->onClick.UnsubscribeAll(this);
+}
+
+Button* ShopItemUI::ItemButton() {
+    // Items in a closed window wake only when it first opens, after the shop has drawn them.
+    if (button == nullptr) button = gameObject()->GetComponentInChildren<Button>(true);
+    return button;
 }
 
 void ShopItemUI::SetWiggle(bool on) {
@@ -113,9 +119,9 @@ void ShopItemUI::UpdatePriceUI(const Product* product) {
         if (priceDisplay != nullptr) {
             priceDisplay->text = product->availableToPurchase
                                      ? product->metadata.localizedPriceString
-                                     : std::string(kUnavailableText);
+                                     : Localization::Get(kUnavailablePhrase, "Unavailable");
         }
-        if (button != nullptr) button->interactable = product->availableToPurchase;
+        if (Button* own = ItemButton()) own->interactable = product->availableToPurchase;
         return;
     }
     if (RewardAdUI() == nullptr) Singleton<ShopItemUI>::Register(this, SingletonPolicy::KeepFirst);

@@ -27,6 +27,8 @@ public:
 
     static constexpr const char* kClaimText = "CLAIM";
 
+    explicit ShopItemUI(ShopUIType type = ShopUIType::CoinPack) : uiType(type) {}
+
     ShopUIType uiType = ShopUIType::CoinPack;
     Text* priceDisplay = nullptr;
     Text* rewardDisplay = nullptr;
@@ -40,7 +42,8 @@ public:
     /// Coin item: button values given. Key item: keys given.
     int buttonValueMultipleToReward = 1;
     int keysRewarded = 5;
-    /// The background the free chest colours (the item's own image unless set).
+    /// The background the free chest colours (the item's own image unless set). The item's
+    /// button is the first one on its object or below it.
     Image* backgroundImage = nullptr;
     /// The free chest can be claimed.
     bool adReady = false;
@@ -73,6 +76,8 @@ private:
     void ShowCountdown(const DateTime& countdown);
     void MakeChestReady();
     void SetWiggle(bool on);
+    /// The first button on this object or below it (nullptr when there is none).
+    Button* ItemButton();
 
     Button* button = nullptr;
 };

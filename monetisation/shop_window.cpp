@@ -5,6 +5,7 @@
 #include "monetisation/shop_item_ui.h"
 #include "monetisation/shop_manager.h"
 #include "platform/engine/object.h"
+#include "platform/localization/localization.h"
 #include "platform/render/animator.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
@@ -15,11 +16,10 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
-#include "progression/panel_widgets.h"
-#include "ui/gui_manager.h"
+#include "ui/window_builder.h"
+#include "ui/window_icons.h"
 
 #include <fmt/format.h>
-#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cmath>
@@ -28,190 +28,129 @@
 #include <string>
 #include <vector>
 
+// Index: [Palette and pieces] [Icons] [Shop window] [Offers]
+
 namespace {
 
-// Layout, in canvas units of the 720x1280 portrait screen.
-constexpr glm::vec2 kShopPanelSize{660.0f, 1120.0f};
-constexpr float kRowHeight = 128.0f;
-constexpr float kSectionHeight = 58.0f;
-constexpr float kIconBox = 104.0f;
-constexpr glm::vec2 kPriceSize{196.0f, 80.0f};
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Palette and pieces
+//-------------------------------------------------------------------------------------------------
 
-constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.08f, 0.7f};
-constexpr glm::vec4 kPanelTop{0.2f, 0.23f, 0.38f, 1.0f};
-constexpr glm::vec4 kPanelBottom{0.1f, 0.11f, 0.19f, 1.0f};
-constexpr glm::vec4 kIconWell{0.12f, 0.13f, 0.22f, 1.0f};
+// Canvas units of the 720x1280 portrait overlay.
+constexpr glm::vec2 kShopCard{680.0f, 1100.0f};
+constexpr float kRowHeight = 150.0f;
+constexpr float kSectionHeight = 60.0f;
+constexpr float kIconWell = 120.0f;
+constexpr glm::vec2 kPriceSize{184.0f, 92.0f};
+// Where a frame's own close button sits on its card (the window frames' place).
+constexpr glm::vec2 kCloseSize{84.0f, 84.0f};
+constexpr glm::vec2 kClosePosition{26.0f, 30.0f};
+
+// The windows' inks on their cream cards.
+constexpr glm::vec4 kInk{0.3f, 0.19f, 0.11f, 1.0f};
+constexpr glm::vec4 kSoftInk{0.5f, 0.38f, 0.28f, 1.0f};
+constexpr glm::vec4 kAmountInk{0.85f, 0.42f, 0.1f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kRowRim{0.86f, 0.74f, 0.58f, 1.0f};
+constexpr glm::vec4 kRowShadow{0.35f, 0.2f, 0.08f, 0.22f};
+constexpr glm::vec4 kRowBottom{0.98f, 0.95f, 0.9f, 1.0f};
+constexpr glm::vec4 kWellTop{0.88f, 0.94f, 1.0f, 1.0f};
+constexpr glm::vec4 kWellBottom{0.7f, 0.8f, 0.95f, 1.0f};
+constexpr glm::vec4 kCover{0.98f, 0.92f, 0.8f, 0.96f};
+constexpr glm::vec4 kBadge{0.9f, 0.2f, 0.3f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1.0f};
-constexpr glm::vec4 kGoldTop{1.0f, 0.95f, 0.55f, 1.0f};
-constexpr glm::vec4 kGoldBottom{1.0f, 0.64f, 0.1f, 1.0f};
-constexpr glm::vec4 kSoftText{0.78f, 0.8f, 0.9f, 1.0f};
-constexpr glm::vec4 kOutline{0.08f, 0.06f, 0.12f, 1.0f};
-constexpr glm::vec4 kBadge{0.93f, 0.28f, 0.38f, 1.0f};
+constexpr glm::vec4 kOutline{0.24f, 0.12f, 0.05f, 0.9f};
+// The free chest's price pill: a pale face tinted by its state.
+constexpr glm::vec4 kPaleFace{0.78f, 0.78f, 0.8f, 1.0f};
+constexpr glm::vec4 kChestReady{1.0f, 0.62f, 0.16f, 1.0f};
+constexpr glm::vec4 kChestWaiting{0.66f, 0.66f, 0.7f, 1.0f};
+constexpr glm::vec4 kChestLip{0.45f, 0.33f, 0.27f, 1.0f};
+
+std::string Phrase(const char* name, const char* english) {
+    return Localization::Get(name, english);
+}
 
 /// The store's title of a product (the settings'), or `fallback`.
-std::string ProductTitle(const std::string& id, const char* fallback) {
+std::string ProductTitle(const std::string& id, const std::string& fallback) {
     const auto& products = Services::Settings().purchases.products;
     const auto found = products.find(id);
-    return found != products.end() && !found->second.title.empty() ? found->second.title
-                                                                   : std::string(fallback);
+    return found != products.end() && !found->second.title.empty() ? found->second.title : fallback;
 }
 
-/// A vertical gradient over a panel's colour (white, so the gradient is the colour).
-Image* GradientPanel(Object* object, glm::vec4 top, glm::vec4 bottom, float cornerRadius) {
-    Image* image = AddPanel(object, glm::vec4(1.0f), cornerRadius);
-    image->gradient = VertexGradient::TopBottom(top, bottom);
-    return image;
+void Stretch(Image* image, glm::vec2 insetMin, glm::vec2 insetMax) {
+    image->rectTransform()->SetStretch(insetMin, insetMax);
 }
 
-Text* Title(Object* parent, const std::string& text, glm::vec2 position, float size = 58.0f) {
-    Text* title = AddLabel(parent, "Title", {0.5f, 1.0f}, {440.0f, 80.0f}, position, size);
-    title->text = text;
-    title->bold = true;
-    title->gradient = VertexGradient::TopBottom(kGoldTop, kGoldBottom);
-    title->outlineWidth = 3.0f;
-    title->outlineColor = kOutline;
-    title->shadow = true;
-    return title;
-}
-
-/// A full-screen dimmed layer that keeps taps from reaching the table under a window.
-Object* Backdrop(const std::string& name, Object* canvas) {
-    Object* window = Object::Create(name, canvas);
-    RectTransform::Of(window)->SetStretch();
-    AddPanel(window, kBackdrop, 0.0f);
-    return window;
-}
-
-/// A round close button in a panel's top-right corner.
-Button* CloseButton(Object* panel) {
-    Text* label = nullptr;
-    Button* close = AddButton(panel, "Close", {1.0f, 1.0f}, {76.0f, 76.0f}, {-18.0f, -18.0f},
-                              PanelColors::kClose, "X", &label);
-    close->gameObject()->GetComponent<Image>()->cornerRadius = 38.0f;
-    label->bold = true;
-    return close;
-}
-
-/// Closes a window that no window manager slot owns, with the window toggles' pulse.
-void CloseOnClick(Button* button, Object* window) {
-    button->onClick.Subscribe(button, [window] {
+/// A window frame of the game's style that no window manager slot owns: it closes itself.
+WindowFrame OwnFrame(Object* canvas, const std::string& name, const char* titlePhrase,
+                     glm::vec2 cardSize) {
+    WindowFrame frame =
+        WindowBuilder::Frame(canvas, GuiWindow::Store, titlePhrase, cardSize, false);
+    frame.root->name = name;
+    frame.closeButton = WindowBuilder::LookButton(frame.panel, "Close", {1.0f, 1.0f}, kCloseSize,
+                                                  kClosePosition, ButtonLook::Red, "\u2717", 48.0f);
+    Object* root = frame.root;
+    frame.closeButton->onClick.Subscribe(frame.closeButton, [root] {
         Services::Haptics().LightImpact();
-        window->SetActive(false);
+        root->SetActive(false);
     });
+    return frame;
 }
 
-/// The green price pill of an item, with its price label.
-Image* PricePill(Object* row, Text** price) {
-    Object* pill = PanelElement("Price", row, {1.0f, 0.5f}, kPriceSize, {-16.0f, 0.0f});
-    Image* image = AddPanel(pill, PanelColors::kBuy, kPriceSize.y * 0.5f);
-    *price = AddLabel(pill, "Price Label", {0.5f, 0.5f}, kPriceSize - glm::vec2(24.0f, 16.0f),
-                      glm::vec2(0.0f), 36.0f);
-    (*price)->bold = true;
-    (*price)->shadow = true;
-    return image;
-}
-
-/// `count` copies of a sprite piled in an icon box: `offsets` (canvas units) back to front.
+/// `offsets.size()` copies of a sprite piled in a box, `offsets` (canvas units) back to front.
 void IconPile(Object* box, const Sprite* sprite, float size, std::span<const glm::vec2> offsets) {
     for (size_t i = 0; i < offsets.size(); ++i) {
-        Object* piece =
-            PanelElement(fmt::format("Icon {}", i), box, {0.5f, 0.5f}, glm::vec2(size), offsets[i]);
-        Image* image = piece->AddComponent<Image>();
-        image->sprite = sprite;
-        image->preserveAspect = true;
-        image->raycastTarget = false;
+        Image* piece = WindowBuilder::Panel(box, fmt::format("Icon {}", i), {0.5f, 0.5f},
+                                            glm::vec2(size), offsets[i], kWhite);
+        piece->sprite = sprite;
+        piece->preserveAspect = true;
+        piece->raycastTarget = false;
     }
 }
 
-Object* IconBox(Object* row) {
-    Object* box = PanelElement("Icon", row, {0.0f, 0.5f}, glm::vec2(kIconBox), {14.0f, 0.0f});
-    AddPanel(box, kIconWell, 22.0f)->raycastTarget = false;
-    return box;
+Text* Outlined(Text* text, float width = 2.5f) {
+    text->outlineWidth = width;
+    text->outlineColor = kOutline;
+    text->shadow = true;
+    return text;
 }
 
-/// The coins of coin pack `pack` (0 is the free chest): the bigger the pack, the bigger the pile.
-void CoinPackIcon(Object* box, int pack) {
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Icons
+//-------------------------------------------------------------------------------------------------
+
+/// The coins of coin item `pack` (0 is the free chest): the bigger the pack, the bigger the pile.
+void CoinPackIcon(Object* well, int pack) {
     SpriteAtlas* atlas = SpriteAtlas::Current();
     if (pack == 0) {
         const std::array<glm::vec2, 1> chest{glm::vec2(0.0f, 2.0f)};
-        IconPile(box, atlas->Find(ShopWindow::kChestSprite), 92.0f, chest);
+        IconPile(well, atlas->Find(ShopWindow::kChestSprite), 104.0f, chest);
         return;
     }
     static const std::array<std::vector<glm::vec2>, 5> piles{{
         {{0.0f, 0.0f}},
-        {{-13.0f, 9.0f}, {13.0f, -9.0f}},
-        {{0.0f, 14.0f}, {-18.0f, -12.0f}, {18.0f, -12.0f}},
-        {{-12.0f, 16.0f}, {14.0f, 14.0f}, {-20.0f, -14.0f}, {20.0f, -14.0f}},
-        {{0.0f, 26.0f},
-         {-13.0f, 5.0f},
-         {13.0f, 5.0f},
-         {-26.0f, -17.0f},
-         {0.0f, -17.0f},
-         {26.0f, -17.0f}},
+        {{-14.0f, 10.0f}, {14.0f, -10.0f}},
+        {{0.0f, 16.0f}, {-20.0f, -14.0f}, {20.0f, -14.0f}},
+        {{-14.0f, 18.0f}, {16.0f, 16.0f}, {-22.0f, -16.0f}, {22.0f, -16.0f}},
+        {{0.0f, 30.0f},
+         {-15.0f, 6.0f},
+         {15.0f, 6.0f},
+         {-30.0f, -19.0f},
+         {0.0f, -19.0f},
+         {30.0f, -19.0f}},
     }};
-    const std::vector<glm::vec2>& pile = piles[static_cast<size_t>(pack - 1)];
-    IconPile(box, atlas->Find(SpriteAtlas::kGoldCoin), pack == 1 ? 76.0f : 52.0f, pile);
+    IconPile(well, atlas->Find(SpriteAtlas::kGoldCoin), pack == 1 ? 88.0f : 58.0f,
+             piles[static_cast<size_t>(pack - 1)]);
 }
 
-void KeyPackIcon(Object* box, int pack) {
+void KeyPackIcon(Object* well, int pack) {
     static const std::array<std::vector<glm::vec2>, 3> fans{{
         {{0.0f, 0.0f}},
-        {{-12.0f, 6.0f}, {12.0f, -6.0f}},
-        {{-20.0f, 10.0f}, {0.0f, 0.0f}, {20.0f, -10.0f}},
+        {{-14.0f, 8.0f}, {14.0f, -8.0f}},
+        {{-18.0f, 10.0f}, {0.0f, 0.0f}, {18.0f, -10.0f}},
     }};
-    IconPile(box, SpriteAtlas::Current()->Find(ShopWindow::kKeySprite), 70.0f,
+    IconPile(well, SpriteAtlas::Current()->Find(ShopWindow::kKeySprite), pack == 2 ? 70.0f : 80.0f,
              fans[static_cast<size_t>(pack)]);
-}
-
-/// A small ribbon over a row's top-right corner ("BEST VALUE").
-void Badge(Object* row, const std::string& text) {
-    Object* badge = PanelElement("Badge", row, {1.0f, 1.0f}, {168.0f, 34.0f}, {-30.0f, 14.0f});
-    AddPanel(badge, kBadge, 17.0f)->raycastTarget = false;
-    Text* label =
-        AddLabel(badge, "Badge Label", {0.5f, 0.5f}, {156.0f, 28.0f}, glm::vec2(0.0f), 22.0f);
-    label->text = text;
-    label->bold = true;
-}
-
-struct RowTexts {
-    Text* title = nullptr;
-    Text* reward = nullptr;
-};
-
-/// One item row of the list: background, icon well, title and reward lines, price pill. The
-/// row is the item (its name starts with the item's number) and its whole area is the button.
-ShopItemUI* ItemRow(Object* list, const std::string& name, ShopUIType type, RowTexts& texts) {
-    Object* row = Object::Create(name, list);
-    RectTransform::Of(row)->sizeDelta = {0.0f, kRowHeight};
-    AddPanel(row, PanelColors::kRow, 24.0f);
-    texts.title = AddLabel(row, "Name", {0.0f, 0.5f}, {250.0f, 42.0f}, {134.0f, 22.0f}, 30.0f,
-                           TextAlignment::Left);
-    texts.title->bold = true;
-    texts.reward = AddLabel(row, "Reward", {0.0f, 0.5f}, {250.0f, 40.0f}, {134.0f, -22.0f}, 32.0f,
-                            TextAlignment::Left);
-    texts.reward->color = kGold;
-
-    // The button first, so that the item finds it when it wakes.
-    Button* button = row->AddComponent<Button>();
-    ShopItemUI* item = row->AddComponent<ShopItemUI>();
-    item->uiType = type;
-    item->backgroundImage = PricePill(row, &item->priceDisplay);
-    button->targetGraphic = item->backgroundImage;
-    return item;
-}
-
-Object* SectionHeader(Object* list, const std::string& text) {
-    Object* header = Object::Create(text + " Header", list);
-    RectTransform::Of(header)->sizeDelta = {0.0f, kSectionHeight};
-    Text* label = AddLabel(header, "Label", {0.0f, 0.5f}, {400.0f, 44.0f}, {8.0f, -4.0f}, 34.0f,
-                           TextAlignment::Left);
-    label->text = text;
-    label->bold = true;
-    label->color = kGold;
-    label->shadow = true;
-    Object* rule = PanelElement("Rule", header, {0.0f, 0.0f}, {596.0f, 3.0f}, {8.0f, 4.0f});
-    AddPanel(rule, glm::vec4(kGold.r, kGold.g, kGold.b, 0.35f), 1.5f)->raycastTarget = false;
-    return header;
 }
 
 /// The free chest's pulse while it can be claimed.
@@ -222,7 +161,7 @@ std::shared_ptr<const AnimatorController> WiggleController() {
         built->AddState("Idle", 1.0f, true);
         built->AddState("Wiggle", 0.8f, true, [](float t) {
             AnimationPose pose;
-            pose.scale = glm::vec3(0.045f * std::sin(t * 6.2831853f));
+            pose.scale = glm::vec3(0.06f * std::sin(t * 6.2831853f));
             return pose;
         });
         built->SetDefaultState("Idle");
@@ -233,115 +172,200 @@ std::shared_ptr<const AnimatorController> WiggleController() {
     return controller;
 }
 
-void BuildList(Object* panel, ShopManager* manager) {
-    Object* scroll = Object::Create("Store List", panel);
-    RectTransform::Of(scroll)->SetStretch({22.0f, 22.0f}, {22.0f, 128.0f});
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Shop window
+//-------------------------------------------------------------------------------------------------
+
+struct Row {
+    ShopItemUI* item = nullptr;
+    Object* well = nullptr;
+    Text* title = nullptr;
+    Text* reward = nullptr;
+};
+
+/// One item of the list: a card with an icon well, a title and a reward line, and the price
+/// pill that is the item's button. The row is the item: its name begins with the item's number.
+Row ItemRow(Object* list, const std::string& name, ShopUIType type, ButtonLook look) {
+    Row row;
+    Object* object = Object::Create(name, list);
+    RectTransform::Of(object)->sizeDelta = {0.0f, kRowHeight};
+    Stretch(WindowBuilder::Panel(object, "Shadow", {0.5f, 0.5f}, {}, {}, kRowShadow, 26.0f),
+            {0.0f, -5.0f}, {0.0f, 5.0f});
+    Stretch(WindowBuilder::Panel(object, "Rim", {0.5f, 0.5f}, {}, {}, kRowRim, 26.0f), {}, {});
+    Image* card = WindowBuilder::Panel(object, "Card", {0.5f, 0.5f}, {}, {}, kWhite, 23.0f);
+    card->gradient = VertexGradient::TopBottom(kWhite, kRowBottom);
+    Stretch(card, glm::vec2(3.0f), glm::vec2(3.0f));
+
+    Image* well = WindowBuilder::Panel(object, "Icon Well", {0.0f, 0.5f}, glm::vec2(kIconWell),
+                                       {16.0f, 0.0f}, kWhite, 24.0f);
+    well->gradient = VertexGradient::TopBottom(kWellTop, kWellBottom);
+    well->raycastTarget = false;
+    row.well = well->gameObject();
+    row.title = WindowBuilder::Label(object, "Name", {0.0f, 0.5f}, {250.0f, 44.0f}, {152.0f, 24.0f},
+                                     "", 32.0f, kInk, TextAlignment::Left, true);
+    row.title->autoSize = true;
+    row.reward =
+        WindowBuilder::Label(object, "Reward", {0.0f, 0.5f}, {250.0f, 40.0f}, {152.0f, -22.0f}, "",
+                             32.0f, kAmountInk, TextAlignment::Left, true);
+    row.reward->autoSize = true;
+
+    Text* price = nullptr;
+    Button* button = WindowBuilder::LookButton(object, "Price", {1.0f, 0.5f}, kPriceSize,
+                                               {-18.0f, 4.0f}, look, "", 36.0f, &price);
+    // Long prices and words shrink to fit rather than break.
+    price->wordWrap = false;
+    row.item = object->AddComponent<ShopItemUI>(type);
+    row.item->priceDisplay = price;
+    row.item->rewardDisplay = row.reward;
+    row.item->backgroundImage = static_cast<Image*>(button->targetGraphic);
+    return row;
+}
+
+void SectionHeader(Object* list, const std::string& text) {
+    Object* header = Object::Create(text + " Header", list);
+    RectTransform::Of(header)->sizeDelta = {0.0f, kSectionHeight};
+    WindowBuilder::Label(header, "Label", {0.0f, 0.5f}, {420.0f, 46.0f}, {10.0f, -2.0f}, text,
+                         34.0f, kInk, TextAlignment::Left, true);
+    Stretch(WindowBuilder::Panel(header, "Rule", {0.5f, 0.0f}, {}, {}, kRowRim, 1.5f), {6.0f, 6.0f},
+            {6.0f, kSectionHeight - 9.0f});
+}
+
+/// A ribbon over a row's top-right corner ("BEST VALUE").
+void Badge(Object* row, const std::string& text) {
+    Image* badge = WindowBuilder::Panel(row, "Badge", {1.0f, 1.0f}, {164.0f, 36.0f},
+                                        {-28.0f, 16.0f}, kBadge, 18.0f);
+    badge->raycastTarget = false;
+    WindowBuilder::Label(badge->gameObject(), "Label", {0.5f, 0.5f}, {152.0f, 30.0f}, {}, text,
+                         22.0f, kWhite, TextAlignment::Center, true);
+}
+
+void BuildList(Object* card, ShopManager* manager) {
+    Object* scroll = Object::Create("Store List", card);
+    RectTransform::Of(scroll)->SetStretch({26.0f, 26.0f}, {26.0f, 78.0f});
     Object* content = Object::Create("Store Items", scroll);
-    RectTransform* contentRect = RectTransform::Of(content);
+    RectTransform* rows = RectTransform::Of(content);
+    rows->anchorMin = {0.0f, 1.0f};
+    rows->anchorMax = {1.0f, 1.0f};
+    rows->pivot = {0.5f, 1.0f};
+    rows->sizeDelta = glm::vec2(0.0f);
     LayoutGroup* layout = content->AddComponent<LayoutGroup>();
-    layout->spacing = 12.0f;
-    layout->padding = {0.0f, 0.0f, 4.0f, 16.0f};
+    layout->spacing = 14.0f;
+    layout->padding = {4.0f, 4.0f, 6.0f, 20.0f};
     layout->fitContent = true;
     ScrollView* view = scroll->AddComponent<ScrollView>();
-    view->SetContent(contentRect);
+    view->SetViewport(RectTransform::Of(scroll));
+    view->SetContent(rows);
 
-    RowTexts texts;
-    SectionHeader(content, "Gold");
-    static constexpr std::array<const char*, 6> kCoinNames{"Free Chest",    "Pouch of Gold",
-                                                           "Sack of Gold",  "Chest of Gold",
-                                                           "Vault of Gold", "Mountain of Gold"};
+    SectionHeader(content, Phrase("shop_section_gold", "Gold"));
+    static constexpr std::array<const char*, 6> kCoinTitles{"Free Chest",    "Pouch of Gold",
+                                                            "Sack of Gold",  "Chest of Gold",
+                                                            "Vault of Gold", "Mountain of Gold"};
     for (int pack = 0; pack <= PurchaseManager::kCoinPackCount; ++pack) {
-        const std::string id = fmt::format("{}{}", PurchaseManager::kCoinPackPrefix, pack);
-        ShopItemUI* item =
-            ItemRow(content, fmt::format("{} Coin Pack", pack), ShopUIType::CoinPack, texts);
-        texts.title->text = pack == 0 ? kCoinNames[0] : ProductTitle(id, kCoinNames[pack]);
-        CoinPackIcon(IconBox(item->gameObject()), pack);
-        item->rewardDisplay = texts.reward;
+        Row row = ItemRow(content, fmt::format("{} Coin Pack", pack), ShopUIType::CoinPack,
+                          ButtonLook::Green);
+        CoinPackIcon(row.well, pack);
         if (pack == 0) {
-            item->normalColor = PanelColors::kFree;
-            Animator* wiggle = item->backgroundImage->gameObject()->AddComponent<Animator>();
-            wiggle->SetController(WiggleController());
-            item->anim = wiggle;
+            row.title->text = Phrase("shop_free_chest", kCoinTitles[0]);
+            // The chest is paid with a video: the ad buttons' badge on its well.
+            Image* video = WindowBuilder::Panel(row.well, "Video", {1.0f, 1.0f}, {48.0f, 48.0f},
+                                                {12.0f, 12.0f}, kWhite);
+            video->sprite = SpriteAtlas::Current()->Find(WindowIcons::kVideo);
+            video->preserveAspect = true;
+            video->raycastTarget = false;
+            // A pale face the item tints: orange when the chest can be claimed, grey while
+            // it waits.
+            row.item->backgroundImage->gradient = VertexGradient::TopBottom(kWhite, kPaleFace);
+            row.item->normalColor = kChestReady;
+            row.item->disabledColor = kChestWaiting;
+            Object* pill =
+                row.item->backgroundImage->gameObject()->transform().Parent()->gameObject();
+            // The button's lip (its first image) in a shade that suits both states.
+            pill->GetComponentInChildren<Image>(true)->color = kChestLip;
+            row.item->anim = pill->AddComponent<Animator>();
+            row.item->anim->SetController(WiggleController());
+        } else {
+            const std::string id = fmt::format("{}{}", PurchaseManager::kCoinPackPrefix, pack);
+            row.title->text = ProductTitle(id, kCoinTitles[static_cast<size_t>(pack)]);
         }
-        if (pack == 3) Badge(item->gameObject(), "POPULAR");
-        if (pack == PurchaseManager::kCoinPackCount) Badge(item->gameObject(), "BEST VALUE");
-        manager->coinPackItems.push_back(item);
+        if (pack == 3) Badge(row.item->gameObject(), Phrase("shop_badge_popular", "POPULAR"));
+        if (pack == PurchaseManager::kCoinPackCount) {
+            Badge(row.item->gameObject(), Phrase("shop_badge_best_value", "BEST VALUE"));
+        }
+        manager->coinPackItems.push_back(row.item);
     }
 
-    SectionHeader(content, "Keys");
-    static constexpr std::array<const char*, 3> kKeyNames{"3 Keys", "6 Keys", "9 Keys"};
+    SectionHeader(content, Phrase("shop_section_keys", "Keys"));
     for (int pack = 0; pack < PurchaseManager::kKeyPackCount; ++pack) {
+        Row row = ItemRow(content, fmt::format("{} Key Pack", pack), ShopUIType::KeyPack,
+                          ButtonLook::Blue);
+        KeyPackIcon(row.well, pack);
         const std::string id = fmt::format("{}{}", PurchaseManager::kKeyPackPrefix, pack + 1);
-        ShopItemUI* item =
-            ItemRow(content, fmt::format("{} Key Pack", pack), ShopUIType::KeyPack, texts);
-        texts.title->text = ProductTitle(id, kKeyNames[static_cast<size_t>(pack)]);
-        KeyPackIcon(IconBox(item->gameObject()), pack);
-        item->rewardDisplay = texts.reward;
-        manager->keyPackItems.push_back(item);
+        row.title->text = ProductTitle(
+            id, fmt::format("{} Keys", ShopManager::kKeyPackRewards[static_cast<size_t>(pack)]));
+        manager->keyPackItems.push_back(row.item);
     }
 
-    SectionHeader(content, "Extras");
-    ShopItemUI* noAds = ItemRow(content, "Remove Ads", ShopUIType::RemoveAds, texts);
-    texts.title->text = ProductTitle(PurchaseManager::removeAdsProductId, "No Ads");
-    texts.reward->text = "No banner, no breaks";
-    texts.reward->color = kSoftText;
-    texts.reward->fontSize = 26.0f;
+    SectionHeader(content, Phrase("shop_section_extras", "Extras"));
+    Row noAds = ItemRow(content, "Remove Ads", ShopUIType::RemoveAds, ButtonLook::Purple);
+    noAds.title->text = ProductTitle(PurchaseManager::removeAdsProductId, "No Ads");
+    noAds.item->rewardDisplay = nullptr;
+    noAds.reward->text = Phrase("shop_no_ads_caption", "No banner, no breaks");
+    noAds.reward->color = kSoftInk;
     const std::array<glm::vec2, 1> centre{glm::vec2(0.0f)};
-    IconPile(IconBox(noAds->gameObject()), SpriteAtlas::Current()->Find(ShopWindow::kNoAdsSprite),
-             88.0f, centre);
-    manager->removeAdItems.push_back(noAds);
+    IconPile(noAds.well, SpriteAtlas::Current()->Find(ShopWindow::kNoAdsSprite), 100.0f, centre);
+    manager->removeAdItems.push_back(noAds.item);
 }
 
-Object* InitOverlay(Object* panel) {
-    Object* overlay = Object::Create("Store Connecting", panel);
-    RectTransform::Of(overlay)->SetStretch({22.0f, 22.0f}, {22.0f, 128.0f});
-    AddPanel(overlay, glm::vec4(kPanelBottom.r, kPanelBottom.g, kPanelBottom.b, 0.94f), 24.0f);
-    Text* label =
-        AddLabel(overlay, "Label", {0.5f, 0.5f}, {520.0f, 120.0f}, glm::vec2(0.0f), 36.0f);
-    label->text = "Connecting to the store…";
-    label->color = kSoftText;
-    return overlay;
+/// Covers the list, and keeps its buttons from being pressed, until the store is ready.
+Object* ConnectingCover(Object* card) {
+    Image* cover =
+        WindowBuilder::Panel(card, "Store Connecting", {0.5f, 0.5f}, {}, {}, kCover, 26.0f);
+    Stretch(cover, {26.0f, 26.0f}, {26.0f, 78.0f});
+    WindowBuilder::Label(cover->gameObject(), "Label", {0.5f, 0.5f}, {520.0f, 120.0f}, {},
+                         Phrase("shop_connecting", "Connecting to the store…"), 36.0f, kSoftInk,
+                         TextAlignment::Center, true);
+    return cover->gameObject();
 }
+
+//-------------------------------------------------------------------------------------------------
+// [SECTION] Offers
+//-------------------------------------------------------------------------------------------------
 
 Object* BuildRemoveAdsOffer(Object* canvas, ShopManager* manager) {
-    Object* offer = Backdrop("Remove Ads Offer", canvas);
-    Object* panel = PanelElement("Panel", offer, {0.5f, 0.5f}, {600.0f, 780.0f}, {0.0f, 20.0f});
-    GradientPanel(panel, kPanelTop, kPanelBottom, 32.0f);
-    Title(panel, "NO MORE ADS", {0.0f, -36.0f});
-    CloseOnClick(CloseButton(panel), offer);
-
-    Object* icon = PanelElement("Icon", panel, {0.5f, 1.0f}, {230.0f, 230.0f}, {0.0f, -136.0f});
-    Image* image = icon->AddComponent<Image>();
-    image->sprite = SpriteAtlas::Current()->Find(ShopWindow::kNoAdsSprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-
-    Text* pitch = AddLabel(panel, "Pitch", {0.5f, 0.5f}, {520.0f, 170.0f}, {0.0f, -96.0f}, 32.0f);
-    pitch->text = "Play without breaks:\nno banner, no interstitials,\nevery ad reward at once.";
-    pitch->color = kSoftText;
-    pitch->autoSize = false;
+    WindowFrame frame =
+        OwnFrame(canvas, "Remove Ads Offer", "remove_ads_offer_title", {600.0f, 760.0f});
+    Image* icon = WindowBuilder::Panel(frame.panel, "Icon", {0.5f, 1.0f}, {220.0f, 220.0f},
+                                       {0.0f, -84.0f}, kWhite);
+    icon->sprite = SpriteAtlas::Current()->Find(ShopWindow::kNoAdsSprite);
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    WindowBuilder::Label(frame.panel, "Pitch", {0.5f, 0.5f}, {520.0f, 150.0f}, {0.0f, 0.0f},
+                         Phrase("remove_ads_offer_pitch",
+                                "Play without breaks:\nno banner, no interstitials,\nevery ad "
+                                "reward at once."),
+                         32.0f, kSoftInk, TextAlignment::Center);
 
     // The buy button sits on the offer itself, so that buying hides the whole offer with it.
-    Object* buy =
-        PanelElement("Remove Ads Button", offer, {0.5f, 0.5f}, {380.0f, 104.0f}, {0.0f, -244.0f});
-    GradientPanel(buy, {0.42f, 0.86f, 0.38f, 1.0f}, {0.18f, 0.58f, 0.2f, 1.0f}, 52.0f);
-    buy->AddComponent<Button>();
-    ShopItemUI* item = buy->AddComponent<ShopItemUI>();
-    item->uiType = ShopUIType::RemoveAds;
+    Text* price = nullptr;
+    Button* buy =
+        WindowBuilder::LookButton(frame.root, "Remove Ads Button", {0.5f, 0.5f}, {380.0f, 110.0f},
+                                  {0.0f, -214.0f}, ButtonLook::Green, "", 48.0f, &price);
+    ShopItemUI* item = buy->gameObject()->AddComponent<ShopItemUI>(ShopUIType::RemoveAds);
     item->isPromo = true;
-    item->priceDisplay =
-        AddLabel(buy, "Price Label", {0.5f, 0.5f}, {340.0f, 80.0f}, glm::vec2(0.0f), 46.0f);
-    item->priceDisplay->bold = true;
-    item->priceDisplay->shadow = true;
+    item->priceDisplay = price;
+    item->backgroundImage = static_cast<Image*>(buy->targetGraphic);
     manager->removeAdItems.push_back(item);
 
     Text* laterLabel = nullptr;
-    Button* later = AddButton(offer, "Maybe Later", {0.5f, 0.5f}, {260.0f, 56.0f}, {0.0f, -334.0f},
-                              glm::vec4(0.0f), "Maybe later", &laterLabel);
-    laterLabel->color = kSoftText;
-    CloseOnClick(later, offer);
-    offer->SetActive(false);
-    return offer;
+    Button* later = WindowBuilder::LookButton(
+        frame.root, "Maybe Later", {0.5f, 0.5f}, {260.0f, 64.0f}, {0.0f, -326.0f},
+        ButtonLook::Plain, Phrase("remove_ads_offer_later", "Maybe later"), 28.0f, &laterLabel);
+    Object* root = frame.root;
+    later->onClick.Subscribe(later, [root] {
+        Services::Haptics().LightImpact();
+        root->SetActive(false);
+    });
+    return frame.root;
 }
 
 }  // namespace
@@ -349,6 +373,7 @@ Object* BuildRemoveAdsOffer(Object* canvas, ShopManager* manager) {
 void ShopWindow::AddSprites() {
     SpriteAtlas* atlas = SpriteAtlas::Current();
     if (atlas == nullptr || atlas->Find(kNoAdsSprite) != nullptr) return;
+    if (atlas->Find(WindowIcons::kVideo) == nullptr) WindowIcons::Register(*atlas);
     atlas->AddItemSprite(kChestSprite, ItemShape::Chest, SpriteArt::kWood, SpriteArt::kGold);
     atlas->AddItemSprite(kKeySprite, ItemShape::Key, SpriteArt::kGold);
     atlas->AddItemSprite(kNoAdsSprite, [](PixelCanvas& canvas) {
@@ -389,64 +414,46 @@ ShopWindows ShopWindow::Build(Object* canvas) {
     AddSprites();
     ShopWindows built;
     built.manager = Object::Create("Shop Manager", canvas)->AddComponent<ShopManager>();
-
-    Object* window = Backdrop("Store Window", canvas);
-    Object* panel = PanelElement("Panel", window, {0.5f, 0.5f}, kShopPanelSize, {0.0f, -10.0f});
-    GradientPanel(panel, kPanelTop, kPanelBottom, 32.0f);
-    Title(panel, "SHOP", {0.0f, -26.0f}, 64.0f);
-    Button* close = CloseButton(panel);
-    close->onClick.Subscribe(close, [window] {
-        if (GUIManager* gui = Singleton<GUIManager>::Get()) {
-            gui->Hide(GuiWindow::Store);
-            return;
-        }
-        Services::Haptics().LightImpact();
-        window->SetActive(false);
-    });
-    BuildList(panel, built.manager);
-    built.manager->shopInitOverlay = InitOverlay(panel);
-    window->SetActive(false);
-    built.storeWindow = window;
+    // The window manager's own frame: its close button toggles the store slot.
+    const WindowFrame frame =
+        WindowBuilder::Frame(canvas, GuiWindow::Store, "shop_window_title", kShopCard);
+    BuildList(frame.panel, built.manager);
+    built.manager->shopInitOverlay = ConnectingCover(frame.panel);
+    built.storeWindow = frame.root;
     built.removeAdsOffer = BuildRemoveAdsOffer(canvas, built.manager);
     return built;
 }
 
 RewardedInterWindow* ShopWindow::BuildRewardedInterWindow(Object* canvas) {
-    Object* window = Backdrop("Coin Rain Offer", canvas);
-    RewardedInterWindow* offer = window->AddComponent<RewardedInterWindow>();
-    Object* panel = PanelElement("Panel", window, {0.5f, 0.5f}, {600.0f, 660.0f}, {0.0f, 20.0f});
-    GradientPanel(panel, kPanelTop, kPanelBottom, 32.0f);
-    Title(panel, "COIN RAIN!", {0.0f, -36.0f});
+    AddSprites();
+    WindowFrame frame =
+        OwnFrame(canvas, "Coin Rain Offer", "coin_rain_offer_title", {600.0f, 700.0f});
+    RewardedInterWindow* offer = frame.root->AddComponent<RewardedInterWindow>();
 
-    Object* rain = PanelElement("Rain", panel, {0.5f, 1.0f}, {420.0f, 200.0f}, {0.0f, -120.0f});
+    Object* rain = WindowBuilder::Panel(frame.panel, "Rain", {0.5f, 1.0f}, {440.0f, 210.0f},
+                                        {0.0f, -100.0f}, glm::vec4(0.0f))
+                       ->gameObject();
     static const std::array<glm::vec2, 7> drops{
-        glm::vec2(-150.0f, 60.0f), glm::vec2(-60.0f, 80.0f),   glm::vec2(40.0f, 50.0f),
-        glm::vec2(140.0f, 72.0f),  glm::vec2(-110.0f, -30.0f), glm::vec2(0.0f, -50.0f),
-        glm::vec2(110.0f, -24.0f)};
-    IconPile(rain, SpriteAtlas::Current()->Find(SpriteAtlas::kGoldCoin), 74.0f, drops);
+        glm::vec2(-160.0f, 62.0f), glm::vec2(-64.0f, 82.0f),   glm::vec2(40.0f, 52.0f),
+        glm::vec2(150.0f, 74.0f),  glm::vec2(-112.0f, -30.0f), glm::vec2(0.0f, -52.0f),
+        glm::vec2(116.0f, -24.0f)};
+    IconPile(rain, SpriteAtlas::Current()->Find(SpriteAtlas::kGoldCoin), 78.0f, drops);
 
-    offer->rewardDisplay =
-        AddLabel(panel, "Reward", {0.5f, 0.5f}, {520.0f, 90.0f}, {0.0f, -40.0f}, 68.0f);
-    offer->rewardDisplay->bold = true;
-    offer->rewardDisplay->color = kGold;
-    offer->rewardDisplay->outlineWidth = 3.0f;
-    offer->rewardDisplay->outlineColor = kOutline;
-
-    Text* pitch = AddLabel(panel, "Pitch", {0.5f, 0.5f}, {520.0f, 100.0f}, {0.0f, -140.0f}, 30.0f);
-    pitch->text = "After a short ad, a rain of coins\npours onto the table.";
-    pitch->color = kSoftText;
-    pitch->autoSize = false;
-
-    Text* label = nullptr;
-    Button* go = AddButton(panel, "Continue", {0.5f, 0.0f}, {320.0f, 96.0f}, {0.0f, 48.0f},
-                           PanelColors::kBuy, "GREAT!", &label);
-    go->gameObject()->GetComponent<Image>()->cornerRadius = 48.0f;
-    label->bold = true;
-    label->shadow = true;
+    offer->rewardDisplay = Outlined(
+        WindowBuilder::Label(frame.panel, "Reward", {0.5f, 0.5f}, {520.0f, 96.0f}, {0.0f, -20.0f},
+                             "", 68.0f, kGold, TextAlignment::Center, true),
+        3.0f);
+    offer->rewardDisplay->autoSize = true;
+    WindowBuilder::Label(
+        frame.panel, "Pitch", {0.5f, 0.5f}, {520.0f, 100.0f}, {0.0f, -140.0f},
+        Phrase("coin_rain_offer_pitch", "After a short ad, a rain of coins\npours onto the table."),
+        30.0f, kSoftInk, TextAlignment::Center);
+    Button* go = WindowBuilder::LookButton(frame.panel, "Continue", {0.5f, 0.0f}, {320.0f, 100.0f},
+                                           {0.0f, 44.0f}, ButtonLook::Green,
+                                           Phrase("coin_rain_offer_continue", "Great!"), 44.0f);
     go->onClick.Subscribe(go, [offer] {
         Services::Haptics().LightImpact();
         offer->HideWindow();
     });
-    window->SetActive(false);
     return offer;
 }
