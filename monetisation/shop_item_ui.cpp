@@ -171,5 +171,7 @@ void ShopItemUI::MakeChestReady() {
 
 void ShopItemUI::WatchedAd() {
     adReady = false;
+    // The shop may have redrawn this item while it was still ready; the wiggle ends with it.
+    SetWiggle(false);
     UpdatePriceUI(nullptr);
 }

@@ -8,15 +8,19 @@
 #include "liveops/ab_testing_manager.h"
 #include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/shop_item_ui.h"
+#include "monetisation/shop_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "progression/companion_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
+#include "ui/gui_manager.h"
 #include "ui/material_manager.h"
 
 #include <algorithm>
@@ -55,9 +59,7 @@ void TimeManager::Awake() {
 void TimeManager::Start() {
     Prefs::SetInt(SESSION_COUNT,
                   Prefs::HasKey(SESSION_COUNT) ? Prefs::GetInt(SESSION_COUNT) + 1 : 1);
-    // FIXME(2026-12-23): follow the ads manager's interstitial-closed notice: when its
-    // InterWatched equals interBeforePromo, Invoke ShowRemoveAdsPromo after removeAdsPromoDelay
-    // (the ads manager is not built yet).
+    Services::Ads().OnInterstitialHidden.Subscribe(this, &TimeManager::OnInterstitialClosed);
     if (removeAdsPromo != nullptr) removeAdsPromo->SetActive(false);
 
     lastLogoutDate = PPFS::GetDateTime(LAST_LOGIN_DATE);
@@ -99,6 +101,10 @@ void TimeManager::OnApplicationPause(bool paused) {
 
 void TimeManager::OnApplicationQuit() {
     StoreLogout();
+}
+
+void TimeManager::OnDestroy() {
+    Services::Ads().OnInterstitialHidden.UnsubscribeAll(this);
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -147,7 +153,7 @@ void TimeManager::UpdateLastFreeChestDate() {
     lastFreeChestDate = NowUtc();
     PPFS::SetDateTime(LAST_CHEST_TIME_PREFIX, lastFreeChestDate);
     freeChestTimer = CountdownTo(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
-    // FIXME(2026-12-23): refresh the shop here, once it is built.
+    if (ShopManager* shop = ShopManager::Active()) shop->UpdateUI();
     if (GameNotificationManager* notifications = GameNotificationManager::Active())
         notifications->ScheduleFreeChestNotification(Clock::LocalNow() + TimeOfDay(freeChestTimer));
 }
@@ -171,8 +177,9 @@ void TimeManager::PerSecondUpdates() {
     if (lastLogoutDate.day != NowUtc().day) DailyReset();
 
     // FIXME(2026-12-23): hand the spin wheel lastFreeSpinDate + freeSpinEveryX_Hours as its next
-    // free spin, and the shop's free-chest entry (when there is one) lastFreeChestDate +
-    // freeChestEveryX_Hours, once the wheel and the shop take them.
+    // free spin, once the wheel takes it.
+    if (ShopItemUI* freeChest = ShopItemUI::RewardAdUI())
+        freeChest->CheckForFreeChest(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
 
     if (!cpsIncome.IsZero()) {
         if (PlayerCurrency* currency = PlayerCurrency::Active())
@@ -246,9 +253,9 @@ void TimeManager::UpdateTimerForAB(const std::string& key) {
 }
 
 void TimeManager::ThrowInterstitial() {
-    // Showing an interstitial restarts the schedule, whether or not one is shown.
+    // Asking for an interstitial restarts the schedule, whether or not one is shown.
     InterstitialTimer = interEveryX_seconds;
-    // FIXME(2026-12-23): AdsManager::ShowInter(nullptr, "") once the ads manager is built.
+    if (AdsManager* ads = AdsManager::Active()) ads->ShowInter(nullptr, "");
 }
 
 Routine TimeManager::ThrowInterstitialTimer() {
@@ -283,10 +290,10 @@ Routine TimeManager::RewardedInterLogic() {
             ThrowInterstitial();
             showCoinRain = true;
         } else {
-            // FIXME(2026-12-23): show rewardInterWindow with the boosts' GetCoinRainReward(),
-            // wait until it is hidden, then AdsManager::ShowInter(boosts' CoinRain, "rewarded
-            // inter coin rain"), once the offer window, the boosts and the ads manager are
-            // built.
+            // FIXME(2026-12-23): show rewardInterWindow's RewardedInterWindow with the boosts'
+            // GetCoinRainReward(), wait until it is hidden, then AdsManager::ShowInter(boosts'
+            // CoinRain, "rewarded inter coin rain"), once the boosts are built; until then this
+            // turn shows nothing.
             InterstitialTimer = interEveryX_seconds;
             showCoinRain = false;
         }
@@ -360,8 +367,10 @@ void TimeManager::SpawnTapTapRunner() {
 
 bool TimeManager::CheckForBonusPromo() {
     if (PPFS::GetDateTime(LAST_BONUS_DATE).day != NowUtc().day) return true;
-    // FIXME(2026-12-23): hide the daily-bonus window and disable the bonus button through the
-    // window manager, once it is built.
+    if (GUIManager* gui = Singleton<GUIManager>::Get()) {
+        gui->HideDailyBonusWindow();
+        gui->DisableBonusButton();
+    }
     return false;
 }
 
@@ -393,11 +402,17 @@ void TimeManager::FlappyCoinPopup() {
     // FIXME(2026-12-23): enable the flappy button and show the flappy window (window manager).
 }
 
+void TimeManager::OnInterstitialClosed(const AdInfo&) {
+    const AdsManager* ads = AdsManager::Active();
+    if (ads == nullptr || ads->InterWatched != interBeforePromo) return;
+    Invoke([this] { ShowRemoveAdsPromo(); }, removeAdsPromoDelay);
+}
+
 void TimeManager::ShowRemoveAdsPromo() {
-    // FIXME(2026-12-23): not when AdsManager::IsAdsRemoved, once the ads manager is built.
+    if (AdsManager::IsAdsRemoved()) return;
     if (removeAdsPromo != nullptr) removeAdsPromo->SetActive(true);
 }
 
 void TimeManager::ShowBannerDelay() {
-    // FIXME(2026-12-23): AdsManager::ShowBaner() once the ads manager is built.
+    if (AdsManager* ads = AdsManager::Active()) ads->ShowBaner();
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Object;
+struct AdInfo;
 
 class TimeManager : public Behaviour {
 public:
@@ -99,6 +100,8 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    /// Stops following the ad service's interstitial closes.
+    void OnDestroy() override;
 
     DateTime LastLogoutDate() const { return lastLogoutDate; }
     DateTime FreeSpinTimer() const { return freeSpinTimer; }
@@ -163,7 +166,9 @@ public:
     void BonusLevelPopup();
     void PigLevelPopup();
     void FlappyCoinPopup();
+    /// Shows the remove-ads offer, unless ads are already removed.
     void ShowRemoveAdsPromo();
+    /// Asks the ads manager for the banner (called 5 s after start).
     void ShowBannerDelay();
 
 private:
@@ -175,6 +180,8 @@ private:
     void StoreLogout();
     /// Asks for a plain interstitial; the schedule restarts from here.
     void ThrowInterstitial();
+    /// The remove-ads offer follows the close of this session's interBeforePromo-th interstitial.
+    void OnInterstitialClosed(const AdInfo& info);
     void SpawnFlyingChest();
     void SpawnTapTapRunner();
 

@@ -218,18 +218,15 @@ TEST_F(ShopTest, TheFreeChestCountsDownThenPaysForAnAdAndWaitsAgain) {
     shop.storeWindow->SetActive(true);
 
     ShopItemUI* chest = Item("0 Coin Pack");
-    const DateTime next = now + std::chrono::seconds(2);
-    EXPECT_EQ(chest->priceDisplay->text, "00:00:02");
+    // The time manager has handed the countdown over once since the start.
+    EXPECT_EQ(chest->priceDisplay->text, "00:00:01");
     EXPECT_EQ(chest->backgroundImage->color, chest->disabledColor);
     EXPECT_FALSE(shopButton->GetBool("wiggle"));
     Tap("0 Coin Pack");
     EXPECT_TRUE(ads->showRequests.empty()) << "not ready yet";
 
-    Clock::Advance(std::chrono::seconds(1));
-    chest->CheckForFreeChest(next);
-    EXPECT_EQ(chest->priceDisplay->text, "00:00:01");
-    Clock::Advance(std::chrono::seconds(1));
-    chest->CheckForFreeChest(next);
+    Clock::Advance(std::chrono::seconds(2));
+    StepSeconds(1.0);
     EXPECT_EQ(chest->priceDisplay->text, "CLAIM");
     EXPECT_EQ(chest->backgroundImage->color, chest->normalColor);
     EXPECT_TRUE(shop.manager->freeChestReady);

@@ -16,17 +16,22 @@
 #include "core/ppfs.h"
 #include "liveops/ab_testing_manager.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/shop_item_ui.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/pool/pool.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/text.h"
 #include "progression/companion_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
+#include "support/services/scripted_ad_service.h"
 #include "support/services/scripted_analytics_service.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
+#include "ui/gui_manager.h"
 
 using namespace std::chrono;
 
@@ -100,6 +105,37 @@ protected:
     PlayerCurrency* currency = nullptr;
     DayListener* listener = nullptr;
     TimeManager* time = nullptr;
+};
+
+// The same with the game's services, a scripted ad service ticked every frame and the ads
+// manager. No scheduled interstitial unless a test sets the interval.
+class TimeAdsScene : public TimeScene {
+protected:
+    TimeAdsScene() {
+        ServicesSetup setup;
+        setup.dataFolder = dir.Path();
+        Services::Configure(setup);
+        auto service = std::make_unique<ScriptedAdService>();
+        adService = service.get();
+        Services::SetAds(std::move(service));
+        world.AddInputHook([] { Services::Tick(1.0 / 60.0); });
+        ads = Object::Create("Ads")->AddComponent<AdsManager>();
+        ABTestingManager::inter_time = "none";
+    }
+    /// Starts the scene until the ad service is up and its first ads are loaded.
+    void StartWithAds() {
+        StepFrames(3);
+        ASSERT_TRUE(ads->AdsInit);
+    }
+    /// A plain interstitial, shown and closed.
+    void WatchInterstitial() {
+        ads->ShowInter(nullptr, "");
+        StepFrames(3);
+    }
+
+    TempDir dir;
+    ScriptedAdService* adService = nullptr;
+    AdsManager* ads = nullptr;
 };
 
 // [SECTION] Session and days
@@ -229,12 +265,43 @@ TEST_F(TimeScene, FreeSpinAndChestCountdownsShowTheTimeLeft) {
 }
 
 TEST_F(TimeScene, TheDailyBonusIsOfferedUntilPlayedToday) {
+    auto* gui = Object::Create("GUI")->AddComponent<GUIManager>();
+    gui->dailyBonusWindow = Object::Create("Daily Bonus");
+    gui->dailyBonusButton_ComeBack = Object::Create("Come Back");
+    gui->dailyBonusButton_ComeBack->SetActive(false);
     Step();
     EXPECT_TRUE(time->CheckForBonusPromo()) << "never played";
     time->UpdateDailyBonusDate();
+    gui->dailyBonusWindow->SetActive(true);
     EXPECT_FALSE(time->CheckForBonusPromo());
+    EXPECT_FALSE(gui->IsOpen(GuiWindow::DailyBonus)) << "played today: the invitation goes";
+    EXPECT_TRUE(gui->dailyBonusButton_ComeBack->ActiveSelf()) << "and the button says come back";
     Clock::Advance(hours(14));
     EXPECT_TRUE(time->CheckForBonusPromo());
+}
+
+TEST_F(TimeScene, TheShopsFreeChestIsHandedItsTimeEverySecond) {
+    time->freeChestEveryX_Hours = 4;
+    PPFS::SetDateTime(TimeManager::LAST_CHEST_TIME_PREFIX, kNow - hours(1));
+    Step();
+    auto* chest = Object::Create("0 Coin Pack")->AddComponent<ShopItemUI>();
+    chest->priceDisplay = Object::Create("Price")->AddComponent<Text>();
+    // What the shop does at its start and at its first drawing.
+    time->InitializeFreeChestTimer();
+    chest->UpdatePriceUI(nullptr);
+    ASSERT_EQ(ShopItemUI::RewardAdUI(), chest);
+    EXPECT_EQ(chest->priceDisplay->text, "03:00:00");
+    StepSeconds(2.5);
+    EXPECT_EQ(chest->priceDisplay->text, "02:59:58");
+
+    // Ready at the last chest plus four hours, not before.
+    Clock::Advance(hours(3) - seconds(5));
+    StepSeconds(1.0);
+    EXPECT_FALSE(chest->adReady);
+    Clock::Advance(seconds(5));
+    StepSeconds(1.0);
+    EXPECT_TRUE(chest->adReady);
+    EXPECT_EQ(chest->priceDisplay->text, "CLAIM");
 }
 
 // [SECTION] Passive income
@@ -347,6 +414,84 @@ TEST_F(TimeScene, TheScheduledInterstitialWaitsForTheTableThenStartsOver) {
     levels->EnableCore();
     StepFrames(3);
     EXPECT_NEAR(time->InterstitialTimer, 30.0f, 0.1f);
+}
+
+TEST_F(TimeAdsScene, TheScheduledInterstitialShowsThroughTheAdsManagerButNotOnceAdsAreRemoved) {
+    ABTestingManager::inter_time = "30s";
+    AddLevels();
+    StartWithAds();
+    StepSeconds(29.0);
+    EXPECT_TRUE(adService->showRequests.empty());
+    StepSeconds(2.0);
+    ASSERT_EQ(adService->showRequests.size(), 1u);
+    EXPECT_EQ(adService->showRequests[0].adUnitId, ads->interstitialAdUnit);
+    EXPECT_EQ(adService->showRequests[0].placement, "") << "a plain interstitial";
+    EXPECT_EQ(ads->InterWatched, 1);
+
+    AdsManager::SetAdsRemoved(true);
+    StepSeconds(31.0);
+    EXPECT_EQ(adService->showRequests.size(), 1u);
+    EXPECT_GT(time->InterstitialTimer, 25.0f) << "the schedule started over all the same";
+}
+
+// Until the boosts pay a coin rain, the coin-rain turns of the variant show nothing.
+TEST_F(TimeAdsScene, TheCoinRainVariantsPlainTurnsShowThroughTheAdsManager) {
+    Prefs::SetInt(TimeManager::SESSION_COUNT, 1);
+    ABTestingManager::inter_rain = "1";
+    ABTestingManager::inter_time = "30s";
+    AddLevels();
+    StartWithAds();
+    ASSERT_FALSE(TimeManager::IsFirstLogin());
+    StepSeconds(31.0);
+    ASSERT_EQ(adService->showRequests.size(), 1u);
+    EXPECT_EQ(adService->showRequests[0].placement, "");
+    StepSeconds(31.0);
+    EXPECT_EQ(adService->showRequests.size(), 1u) << "the coin-rain turn";
+    StepSeconds(31.0);
+    EXPECT_EQ(adService->showRequests.size(), 2u);
+}
+
+TEST_F(TimeAdsScene, TheBannerIsAskedForAgainFiveSecondsAfterStart) {
+    StartWithAds();
+    ASSERT_TRUE(adService->IsBannerShowing(ads->bannerAdUnit));
+    adService->HideBanner(ads->bannerAdUnit);
+    StepSeconds(4.5);
+    EXPECT_FALSE(adService->IsBannerShowing(ads->bannerAdUnit));
+    StepSeconds(1.0);
+    EXPECT_TRUE(adService->IsBannerShowing(ads->bannerAdUnit));
+}
+
+TEST_F(TimeAdsScene, TheRemoveAdsOfferComesFifteenSecondsAfterTheSecondInterstitialOnly) {
+    Object* offer = Object::Create("Remove Ads Offer");
+    time->removeAdsPromo = offer;
+    StartWithAds();
+    EXPECT_FALSE(offer->ActiveSelf()) << "hidden at start";
+    WatchInterstitial();
+    StepSeconds(20.0);
+    EXPECT_FALSE(offer->ActiveSelf()) << "not after the first";
+
+    WatchInterstitial();
+    ASSERT_EQ(ads->InterWatched, 2);
+    StepSeconds(14.5);
+    EXPECT_FALSE(offer->ActiveSelf());
+    StepSeconds(1.0);
+    EXPECT_TRUE(offer->ActiveSelf());
+
+    offer->SetActive(false);
+    WatchInterstitial();
+    StepSeconds(20.0);
+    EXPECT_FALSE(offer->ActiveSelf()) << "once per session";
+}
+
+TEST_F(TimeAdsScene, NoRemoveAdsOfferWhenAdsWereRemovedMeanwhile) {
+    Object* offer = Object::Create("Remove Ads Offer");
+    time->removeAdsPromo = offer;
+    StartWithAds();
+    WatchInterstitial();
+    WatchInterstitial();
+    AdsManager::RemoveAds();
+    StepSeconds(16.0);
+    EXPECT_FALSE(offer->ActiveSelf());
 }
 
 TEST_F(TimeScene, TheCoinRainVariantHoldsAFirstSessionsScheduleForThreeMinutes) {
