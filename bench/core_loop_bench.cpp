@@ -5,9 +5,12 @@
 #include "core/player_wallet.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/pool/pool.h"
 #include "platform/random/random.h"
 #include "platform/store/prefs.h"
 #include "progression/upgrade_manager.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -76,8 +80,9 @@ BigNumber LargestDrop(UpgradeManager& upgrades) {
     return push * multiplier;
 }
 
-// The whole drop: the split into denominations and every coin out of the pool and kicked, over
-// the frames the 25-a-frame budget takes (one iteration = one drop).
+// The biggest drop of the game data, whole: the split into denominations and every coin out of
+// the pool and kicked, over the frames the 25-a-frame budget takes (one iteration = one drop).
+// Physics is held still (time scale 0) so that only the spawning is measured.
 void BM_LargestDrop(benchmark::State& state) {
     Table table;
     const BigNumber drop = LargestDrop(*table.parts.upgrades);
@@ -85,6 +90,7 @@ void BM_LargestDrop(benchmark::State& state) {
     for (const auto& entry : table.parts.wallet->ValueToCoins(drop).CoinToSpawnData) {
         coins += entry.second;
     }
+    Time::SetTimeScale(0.0);
     for (auto _ : state) {
         table.parts.spawner->SpawnSpecificRawAmount(drop);
         while (table.parts.spawner->CoinsOnTable() < coins)
@@ -94,10 +100,34 @@ void BM_LargestDrop(benchmark::State& state) {
         table.world.SetPaused(false);
         state.ResumeTiming();
     }
+    Time::SetTimeScale(1.0);
     state.counters["coins"] = coins;
     state.counters["drop_log10"] = drop.ToScientific().magnitude;
 }
-BENCHMARK(BM_LargestDrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestDrop)->Unit(benchmark::kMicrosecond);
+
+// A drop far beyond the largest coin (10^30), which the split caps at the most coins it hands
+// out: the split and the drop's first frame (its first 25 coins). The remaining frames each cost
+// the same 25 coins.
+void BM_DropBeyondTheLargestCoin(benchmark::State& state) {
+    Table table;
+    const BigNumber drop(1.0, 10);
+    int coins = 0;
+    for (const auto& entry : table.parts.wallet->ValueToCoins(drop).CoinToSpawnData) {
+        coins += entry.second;
+    }
+    for (auto _ : state) {
+        table.parts.spawner->SpawnSpecificRawAmount(drop);
+        state.PauseTiming();
+        table.parts.spawner->StopAllRoutines();  // the rest of the drop
+        table.world.SetPaused(true);
+        table.world.SetPaused(false);
+        table.world.Step();
+        state.ResumeTiming();
+    }
+    state.counters["coins_in_drop"] = coins;
+}
+BENCHMARK(BM_DropBeyondTheLargestCoin)->Unit(benchmark::kMicrosecond);
 
 // The split alone of that drop.
 void BM_LargestDropSplit(benchmark::State& state) {
@@ -109,28 +139,52 @@ void BM_LargestDropSplit(benchmark::State& state) {
 BENCHMARK(BM_LargestDropSplit);
 
 // One finger sweep among 1000 resting coins: the sphere sweep and the looting of what it
-// touches (up to 15 coins sent flying). The table is topped up between iterations.
+// touches (up to 15 coins sent flying). Between iterations the looted coins are put back where
+// they lay, asleep, so every sweep meets the same table.
 void BM_LootSweepAmong1000Coins(benchmark::State& state) {
     Table table;
     table.Cover(1000);
     SpawnManager& spawner = *table.parts.spawner;
     RaycastCoinPickup& pickup = *table.parts.pickup;
+    struct Resting {
+        LootableCurrency* coin;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<Resting> before;
+    CoinSpawnData one;
+    one.AddCoinToSpawn(table.parts.wallet->AllCoinsSorted().front());
     int spot = 0;
     int looted = 0;
     for (auto _ : state) {
-        const int before = spawner.CoinsOnTable();
-        const float x = static_cast<float>(spot % 9 - 4);
-        const float z = static_cast<float>(spot / 9 % 13 - 6);
-        ++spot;
-        pickup.TryLootAtPosition({x, 0.0f, z}, pickup.pickupRadius, true, true);
         state.PauseTiming();
-        looted += before - spawner.CoinsOnTable();
-        table.world.Step();  // the next sweep starts with a fresh frame
-        if (spawner.CoinsOnTable() < 900) table.Cover(1000 - spawner.CoinsOnTable());
+        before.clear();
+        for (LootableCurrency* coin : spawner.spawnedCoinData) {
+            before.push_back({coin, coin->transform().Position(), coin->transform().Rotation()});
+        }
+        const float x = static_cast<float>(spot % 7 - 3);
+        const float z = static_cast<float>(spot / 7 % 9 - 4);
+        ++spot;
+        state.ResumeTiming();
+
+        pickup.TryLootAtPosition({x, 0.0f, z}, pickup.pickupRadius, true, true);
+
+        state.PauseTiming();
+        for (const Resting& resting : before) {
+            if (!resting.coin->IsLooted()) continue;
+            ++looted;
+            Pool::Despawn(resting.coin->gameObject());
+            spawner.StartSpawningCoins(one, resting.position, resting.rotation, false, false);
+            LootableCurrency* back = spawner.spawnedCoinData.back();
+            back->myCollider->SetEnabled(true);
+            back->Rb()->Sleep();
+        }
+        table.world.Step();
         state.ResumeTiming();
     }
     state.counters["coins_per_sweep"] =
         benchmark::Counter(looted, benchmark::Counter::kAvgIterations);
+    state.counters["coins"] = spawner.CoinsOnTable();
 }
 BENCHMARK(BM_LootSweepAmong1000Coins)->Unit(benchmark::kMicrosecond);
 

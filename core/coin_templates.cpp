@@ -16,7 +16,7 @@
 namespace {
 
 /// Coins bounce a little and slide a little before they settle.
-constexpr PhysicsMaterial kCoinSurface{0.8f, 0.0f};
+constexpr PhysicsMaterial kCoinSurface{0.5f, 0.1f};
 
 Object* BuildCoin(const CoinData* coin, const std::shared_ptr<Mesh>& mesh,
                   const std::shared_ptr<Material>& material) {
@@ -27,8 +27,6 @@ Object* BuildCoin(const CoinData* coin, const std::shared_ptr<Mesh>& mesh,
     object->AddComponent<MeshRenderer>(mesh, material);
     Rigidbody* body = object->AddComponent<Rigidbody>();
     body->SetMass(CoinTemplates::kMass);
-    body->SetDrag(0.5f);
-    body->SetAngularDrag(2.0f);
     CylinderCollider* collider = object->AddComponent<CylinderCollider>();
     collider->SetRadius(CoinTemplates::kRadius);
     collider->SetHeight(CoinTemplates::kThickness);

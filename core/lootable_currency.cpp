@@ -9,6 +9,7 @@
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/trail_renderer.h"
 #include "progression/more_maths.h"
@@ -48,9 +49,21 @@ void LootableCurrency::OnSpawn() {
         rb->SetAngularVelocity(glm::vec3(0.0f));
     }
     allowSleep = false;
+    slowChecks = 0;
     SetTrail(false);
     isLooted = false;
     flyData = {};
+}
+
+void LootableCurrency::OnCollisionEnter(const Collision& collision) {
+    if (allowSleep || isLooted) return;
+    const Object* other = collision.gameObject();
+    if (other == nullptr) return;
+    const SpawnManager* spawner = SpawnManager::Active();
+    const bool ground = spawner != nullptr && other->CompareTag(spawner->GroundTag);
+    const LootableCurrency* coin = ground ? nullptr : other->GetComponent<LootableCurrency>();
+    if (!ground && (coin == nullptr || !coin->allowSleep)) return;
+    allowSleep = true;
 }
 
 void LootableCurrency::OnDespawn() {

@@ -41,6 +41,9 @@ public:
     /// Back in the pool: dynamic again, unconstrained, trail off, not looted.
     void OnDespawn() override;
     void OnDestroy() override;
+    /// Landing on the table (or on a coin that has landed) lets the spawner put the coin to
+    /// sleep once it lies still.
+    void OnCollisionEnter(const Collision& collision) override;
 
     /// Marks the coin looted and moves it to `layer` (-1: the looted layer) with its trail on.
     /// Unless `visualOnly`, its value (doubled while the double value runs) goes to the balance
@@ -65,5 +68,7 @@ private:
     bool allowSleep = false;
     /// Position in the spawner's list of coins on the table; -1 when not on the table.
     int tableIndex = -1;
+    /// Settling checks in a row that found the coin nearly still.
+    int slowChecks = 0;
     RoutineHandle flight;
 };

@@ -92,6 +92,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// Now and then, puts the landed coins that have nearly stopped to sleep, and drops a coin
+    /// that fell through the table again from the pipe.
+    void FixedUpdate() override;
     /// Backgrounding (unless an ad is being watched) credits every coin still on the table.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -185,6 +188,7 @@ private:
     void OnFingerUp(const Finger& finger);
 
     bool initialized = false;
+    int stepsToSettle = 0;
 };
 
 /// Switches `collider` on after `delaySeconds`, unless its object goes away first. Run it on a

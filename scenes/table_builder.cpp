@@ -280,8 +280,11 @@ TableScene TableBuilder::Build(const TableSceneOptions& options) {
     RegisterTemplates(coins);
 
     TableScene scene;
-    Object* hub = Object::Create("Game Events");
-    scene.events = hub->AddComponent<GameEventsManager>();
+    // The hub outlives scene loads: a reloaded table keeps the one it has.
+    scene.events = GameEventsManager::Instance();
+    if (scene.events == nullptr) {
+        scene.events = Object::Create("Game Events")->AddComponent<GameEventsManager>();
+    }
     scene.camera = BuildCamera(scene);
 
     scene.coreArea = Object::Create("Core");

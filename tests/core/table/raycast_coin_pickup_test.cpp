@@ -55,10 +55,18 @@ protected:
         ASSERT_TRUE(StepUntilCoinsRest());
     }
 
-    void Drag(glm::vec3 from, glm::vec3 to) {
-        ScriptedInput::Drag(ScreenPoint(from), ScreenPoint(to), 0.5f);
-        while (ScriptedInput::Busy())
-            Step();
+    /// One finger down (on the button, or on the table's near corner) that then wanders over
+    /// the whole table, row by row, before it lifts.
+    void WanderOverTable(bool startOnButton) {
+        ScriptedInput::Press(0, startOnButton ? ButtonScreenPoint() : ScreenPoint({-4.5f, 0, -6}));
+        Step();
+        for (float z = -6.0f; z <= 6.0f; z += 1.5f) {
+            for (float x = -4.5f; x <= 4.5f; x += 0.3f) {
+                ScriptedInput::Move(0, ScreenPoint({x, 0.0f, z}));
+                Step();
+            }
+        }
+        ScriptedInput::Release(0);
         Step();
     }
 
@@ -94,32 +102,28 @@ TEST_F(PickupTest, DragsLootNothingWhileBlocked) {
     LoadingManager* loading = Object::Create("Loading")->AddComponent<LoadingManager>();
     struct Case {
         const char* name;
+        bool startOnButton;
         std::function<void()> block;
         std::function<void()> unblock;
     };
     const Case cases[] = {
-        {"the button is held", [this] { ScriptedInput::Press(1, ButtonScreenPoint()); },
-         [] { ScriptedInput::Release(1); }},
-        {"the loading screen is up", [loading] { loading->loading = true; },
+        {"the finger went down on the button", true, [] {}, [] {}},
+        {"the loading screen is up", false, [loading] { loading->loading = true; },
          [loading] { loading->loading = false; }},
-        {"the finger starts over the interface",
+        {"the finger starts over the interface", false,
          [] { Input::SetInterfaceHitTest([](glm::vec2) { return true; }); },
          [] { Input::SetInterfaceHitTest({}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.block();
-        Step();
-        for (float z = -6.0f; z <= 6.0f; z += 1.5f)
-            Drag({-4.5f, 0.0f, z}, {4.5f, 0.0f, z});
+        WanderOverTable(c.startOnButton);
         c.unblock();
-        Step();
         EXPECT_EQ(amountsReceived, 0);
         EXPECT_EQ(Balance(), 0.0);
     }
-    for (float z = -6.0f; z <= 6.0f; z += 1.5f)
-        Drag({-4.5f, 0.0f, z}, {4.5f, 0.0f, z});
-    EXPECT_GT(amountsReceived, 0) << "the same drags loot once nothing blocks them";
+    WanderOverTable(false);
+    EXPECT_GT(amountsReceived, 0) << "the same finger loots once nothing blocks it";
 }
 
 TEST_F(PickupTest, DoubleValueCreditsTwiceButReportsThePlainValue) {
