@@ -1,8 +1,7 @@
 #include "core/game_data.h"
 
-#include "core/data_path.h"
 #include "platform/log/log.h"
-#include "progression/data_fields.h"
+#include "progression/data_readers.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,11 +10,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
-// [SECTION] File reading
+// [SECTION] Field reading
 // [SECTION] Built-in values
 // [SECTION] Coin ladder
 // [SECTION] Upgrade records
@@ -23,57 +21,7 @@
 
 namespace {
 
-// [SECTION] File reading
-
-/// The JSON object of `file`, or nothing after one error line naming the file.
-std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file,
-                                         std::string_view fallbackName) {
-    const std::string fileName = file.filename().string();
-    std::ifstream in(file);
-    if (!in.is_open()) {
-        Log::Error("{}: cannot be read ({}); using {}", fileName, file.string(), fallbackName);
-        return std::nullopt;
-    }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("{}: not valid JSON ({}); using {}", fileName, error.what(), fallbackName);
-        return std::nullopt;
-    }
-    if (!json.is_object()) {
-        Log::Error("{}: expected an object, found {}; using {}", fileName, json.type_name(),
-                   fallbackName);
-        return std::nullopt;
-    }
-    return json;
-}
-
-void ReadText(DataFields& fields, std::string_view field, std::string& out) {
-    const nlohmann::json* v = fields.Find(field);
-    if (v == nullptr) return;
-    if (v->is_string() && !v->get<std::string>().empty()) {
-        out = v->get<std::string>();
-    } else {
-        fields.Reject(field, "expected a non-empty text", '"' + out + '"');
-    }
-}
-
-/// [r, g, b] with each channel in 0 … 1.
-void ReadColor(DataFields& fields, std::string_view field, glm::vec3& out) {
-    const nlohmann::json* v = fields.Find(field);
-    if (v == nullptr) return;
-    const auto channel = [](const nlohmann::json& c) {
-        return c.is_number() && c.get<double>() >= 0.0 && c.get<double>() <= 1.0;
-    };
-    if (v->is_array() && v->size() == 3 && channel((*v)[0]) && channel((*v)[1]) &&
-        channel((*v)[2])) {
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-    } else {
-        fields.Reject(field, "expected [r, g, b] with channels from 0 to 1",
-                      fmt::format("[{}, {}, {}]", out.r, out.g, out.b));
-    }
-}
+// [SECTION] Field reading
 
 /// A number, or {"coefficient", "magnitude"}; nothing (after an error line) otherwise.
 std::optional<BigNumber> ReadBigNumber(DataFields& fields, std::string_view field) {
@@ -229,17 +177,9 @@ CoinData ReadCoin(const nlohmann::json& json, std::string_view context, int inde
 }
 
 std::vector<CoinData> LoadCoins(const std::filesystem::path& file) {
-    constexpr std::string_view kFallback = "the built-in coin ladder";
-    const std::optional<nlohmann::json> root = ReadObject(file, kFallback);
-    if (!root) return GameData::BuiltInCoins();
-    const auto list = root->find("coins");
-    if (list == root->end() || !list->is_array() || list->empty()) {
-        Log::Error("coins.json: coins: expected a non-empty array of coins; using {}", kFallback);
-        return GameData::BuiltInCoins();
-    }
-    for (const auto& item : root->items()) {
-        if (item.key() != "coins") Log::Error("coins.json: unknown field ignored: {}", item.key());
-    }
+    const std::optional<nlohmann::json> list =
+        ReadJsonList(file, "coins", "the built-in coin ladder");
+    if (!list) return GameData::BuiltInCoins();
     std::vector<CoinData> coins;
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string context = fmt::format("coins.json: coins[{}]", i);
@@ -277,7 +217,7 @@ constexpr std::array<Role, 8> kRoles = {{
 
 UpgradeRecords LoadUpgrades(const std::filesystem::path& file) {
     UpgradeRecords records = GameData::BuiltInUpgrades();
-    const std::optional<nlohmann::json> root = ReadObject(file, "the built-in upgrades");
+    const std::optional<nlohmann::json> root = ReadJsonObject(file, "the built-in upgrades");
     if (!root) return records;
     for (const auto& item : root->items()) {
         const bool known = std::any_of(kRoles.begin(), kRoles.end(),
@@ -304,27 +244,24 @@ UpgradeRecords LoadUpgrades(const std::filesystem::path& file) {
 
 // [SECTION] GameData
 
-struct State {
-    bool loaded = false;
+struct Files {
     std::vector<CoinData> coins;
     UpgradeRecords upgrades;
 };
 
-State& Storage() {
-    static State state;
-    return state;
+Files LoadFiles(const std::filesystem::path& folder) {
+    return {LoadCoins(folder / "coins.json"), LoadUpgrades(folder / "upgrades.json")};
 }
 
-State& Loaded() {
-    State& state = Storage();
-    if (!state.loaded) GameData::Load(GameDataFolder());
-    return state;
+LoadedOnce<Files>& Loaded() {
+    static LoadedOnce<Files> files(LoadFiles);
+    return files;
 }
 
 }  // namespace
 
 const std::vector<CoinData>& GameData::Coins() {
-    return Loaded().coins;
+    return Loaded().Get().coins;
 }
 
 std::vector<const CoinData*> GameData::SortedCoins() {
@@ -335,14 +272,11 @@ std::vector<const CoinData*> GameData::SortedCoins() {
 }
 
 const UpgradeRecords& GameData::Upgrades() {
-    return Loaded().upgrades;
+    return Loaded().Get().upgrades;
 }
 
 void GameData::Load(const std::filesystem::path& folder) {
-    State& state = Storage();
-    state.coins = LoadCoins(folder / "coins.json");
-    state.upgrades = LoadUpgrades(folder / "upgrades.json");
-    state.loaded = true;
+    Loaded().Load(folder);
 }
 
 std::vector<CoinData> GameData::BuiltInCoins() {

@@ -1,15 +1,35 @@
 #include "progression/data_readers.h"
 
+#include "platform/log/log.h"
+
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace {
 
 /// Coordinates beyond this are certainly a typing error (world units).
 constexpr double kFarthest = 1e6;
+
+/// The JSON of `file`, whatever its type, or nothing after one error line naming the file.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
+                                           std::string_view fallbackName) {
+    std::ifstream in(file);
+    if (!in.is_open()) {
+        Log::Error("{}: cannot be read ({}); using {}", file.filename().string(), file.string(),
+                   fallbackName);
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& error) {
+        Log::Error("{}: not valid JSON ({}); using {}", file.filename().string(), error.what(),
+                   fallbackName);
+        return std::nullopt;
+    }
+}
 
 bool IsChannel(const nlohmann::json& c) {
     return c.is_number() && c.get<double>() >= 0.0 && c.get<double>() <= 1.0;
@@ -19,7 +39,55 @@ bool IsCoordinate(const nlohmann::json& n) {
     return n.is_number() && std::isfinite(n.get<double>()) && std::abs(n.get<double>()) < kFarthest;
 }
 
+/// [r, g, b], or [r, g, b, a] when `Color` has an alpha channel (1 when left out).
+template <class Color>
+void ReadChannels(DataFields& fields, std::string_view field, Color& out, std::string_view why) {
+    const nlohmann::json* v = fields.Find(field);
+    if (v == nullptr) return;
+    const size_t channels = static_cast<size_t>(Color::length());
+    if (v->is_array() && (v->size() == 3 || v->size() == channels) &&
+        std::all_of(v->begin(), v->end(), IsChannel)) {
+        for (size_t i = 0; i < channels; ++i)
+            out[static_cast<int>(i)] = i < v->size() ? (*v)[i].get<float>() : 1.0f;
+    } else {
+        std::string safe;
+        for (size_t i = 0; i < channels; ++i)
+            safe += fmt::format("{}{}", i == 0 ? "[" : ", ", out[static_cast<int>(i)]);
+        fields.Reject(field, why, safe + "]");
+    }
+}
+
 }  // namespace
+
+std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& file,
+                                             std::string_view fallbackName) {
+    std::optional<nlohmann::json> json = ReadJsonFile(file, fallbackName);
+    if (json && !json->is_object()) {
+        Log::Error("{}: expected an object, found {}; using {}", file.filename().string(),
+                   json->type_name(), fallbackName);
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::optional<nlohmann::json> ReadJsonList(const std::filesystem::path& file,
+                                           std::string_view listName,
+                                           std::string_view fallbackName) {
+    const std::optional<nlohmann::json> json = ReadJsonFile(file, fallbackName);
+    if (!json) return std::nullopt;
+    const std::string fileName = file.filename().string();
+    const auto list = json->is_object() ? json->find(listName) : json->end();
+    if (!json->is_object() || list == json->end() || !list->is_array() || list->empty()) {
+        Log::Error("{}: expected an object with a non-empty array \"{}\"; using {}", fileName,
+                   listName, fallbackName);
+        return std::nullopt;
+    }
+    for (const auto& item : json->items()) {
+        if (item.key() != listName)
+            Log::Error("{}: unknown field ignored: {}", fileName, item.key());
+    }
+    return *list;
+}
 
 void ReadText(DataFields& fields, std::string_view field, std::string& out) {
     const nlohmann::json* v = fields.Find(field);
@@ -31,17 +99,13 @@ void ReadText(DataFields& fields, std::string_view field, std::string& out) {
     }
 }
 
+void ReadColor(DataFields& fields, std::string_view field, glm::vec3& out) {
+    ReadChannels(fields, field, out, "expected [r, g, b] with channels from 0 to 1");
+}
+
 void ReadColor(DataFields& fields, std::string_view field, glm::vec4& out) {
-    const nlohmann::json* v = fields.Find(field);
-    if (v == nullptr) return;
-    if (v->is_array() && (v->size() == 3 || v->size() == 4) &&
-        std::all_of(v->begin(), v->end(), IsChannel)) {
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
-               v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
-    } else {
-        fields.Reject(field, "expected [r, g, b] or [r, g, b, a] with channels from 0 to 1",
-                      fmt::format("[{}, {}, {}, {}]", out.r, out.g, out.b, out.a));
-    }
+    ReadChannels(fields, field, out,
+                 "expected [r, g, b] or [r, g, b, a] with channels from 0 to 1");
 }
 
 void ReadVector(DataFields& fields, std::string_view field, glm::vec3& out) {

@@ -1,7 +1,7 @@
 #include "progression/progression_data.h"
 
-#include "core/data_path.h"
 #include "platform/log/log.h"
+#include "progression/data_readers.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -9,49 +9,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
-// [SECTION] File reading
 // [SECTION] Built-in values
 // [SECTION] World list
 // [SECTION] Companions
 // [SECTION] ProgressionData
 
 namespace {
-
-// [SECTION] File reading
-
-/// The array `listName` of the JSON object in `file`, or nothing after one error line naming
-/// the file. Other fields of the object are reported and ignored.
-std::optional<nlohmann::json> ReadList(const std::filesystem::path& file, std::string_view listName,
-                                       std::string_view fallbackName) {
-    const std::string fileName = file.filename().string();
-    std::ifstream in(file);
-    if (!in.is_open()) {
-        Log::Error("{}: cannot be read ({}); using {}", fileName, file.string(), fallbackName);
-        return std::nullopt;
-    }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("{}: not valid JSON ({}); using {}", fileName, error.what(), fallbackName);
-        return std::nullopt;
-    }
-    const auto list = json.is_object() ? json.find(listName) : json.end();
-    if (!json.is_object() || list == json.end() || !list->is_array() || list->empty()) {
-        Log::Error("{}: expected an object with a non-empty array \"{}\"; using {}", fileName,
-                   listName, fallbackName);
-        return std::nullopt;
-    }
-    for (const auto& item : json.items()) {
-        if (item.key() != listName)
-            Log::Error("{}: unknown field ignored: {}", fileName, item.key());
-    }
-    return *list;
-}
 
 // [SECTION] Built-in values
 
@@ -180,7 +146,7 @@ void CheckRequiredLevels(std::vector<WorldData>& worlds) {
 }
 
 std::vector<WorldData> LoadWorlds(const std::filesystem::path& file) {
-    const std::optional<nlohmann::json> list = ReadList(file, "worlds", "the built-in worlds");
+    const std::optional<nlohmann::json> list = ReadJsonList(file, "worlds", "the built-in worlds");
     if (!list) return ProgressionData::BuiltInWorlds();
     const std::vector<WorldData> builtIn = ProgressionData::BuiltInWorlds();
     std::vector<WorldData> worlds;
@@ -206,7 +172,7 @@ std::string_view EquationProblem(const IncrementalEquation& eq) {
 
 std::vector<CompanionData> LoadCompanions(const std::filesystem::path& file) {
     constexpr std::string_view kFallback = "the built-in companions";
-    const std::optional<nlohmann::json> list = ReadList(file, "companions", kFallback);
+    const std::optional<nlohmann::json> list = ReadJsonList(file, "companions", kFallback);
     if (!list) return ProgressionData::BuiltInCompanions();
     const std::vector<CompanionData> builtIn = ProgressionData::BuiltInCompanions();
     std::vector<CompanionData> companions;
@@ -251,38 +217,32 @@ std::vector<CompanionData> LoadCompanions(const std::filesystem::path& file) {
 
 // [SECTION] ProgressionData
 
-struct State {
-    bool loaded = false;
+struct Files {
     std::vector<WorldData> worlds;
     std::vector<CompanionData> companions;
 };
 
-State& Storage() {
-    static State state;
-    return state;
+Files LoadFiles(const std::filesystem::path& folder) {
+    return {LoadWorlds(folder / "worlds.json"), LoadCompanions(folder / "companions.json")};
 }
 
-State& Loaded() {
-    State& state = Storage();
-    if (!state.loaded) ProgressionData::Load(GameDataFolder());
-    return state;
+LoadedOnce<Files>& Loaded() {
+    static LoadedOnce<Files> files(LoadFiles);
+    return files;
 }
 
 }  // namespace
 
 const std::vector<WorldData>& ProgressionData::Worlds() {
-    return Loaded().worlds;
+    return Loaded().Get().worlds;
 }
 
 const std::vector<CompanionData>& ProgressionData::Companions() {
-    return Loaded().companions;
+    return Loaded().Get().companions;
 }
 
 void ProgressionData::Load(const std::filesystem::path& folder) {
-    State& state = Storage();
-    state.worlds = LoadWorlds(folder / "worlds.json");
-    state.companions = LoadCompanions(folder / "companions.json");
-    state.loaded = true;
+    Loaded().Load(folder);
 }
 
 std::vector<WorldData> ProgressionData::BuiltInWorlds() {

@@ -6,6 +6,7 @@
 #include "scenes/showcase.h"
 
 #include "core/big_number.h"
+#include "core/spawn_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -29,7 +30,6 @@
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <array>
@@ -106,17 +106,6 @@ std::shared_ptr<Material> CoinMaterial(const Denomination& coin) {
     material->SetFloat("_Shininess", 48.0f);
     material->SetColor("_EmissionColor", coin.color * glm::vec4(0.06f, 0.06f, 0.06f, 0.0f));
     return material;
-}
-
-/// A uniformly random orientation.
-glm::quat RandomRotation() {
-    const float u1 = Random::Value();
-    const float u2 = Random::Value() * glm::two_pi<float>();
-    const float u3 = Random::Value() * glm::two_pi<float>();
-    const float a = std::sqrt(1.0f - u1);
-    const float b = std::sqrt(u1);
-    return glm::normalize(
-        glm::quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
 }
 
 const Denomination& RandomDenomination() {
@@ -440,11 +429,6 @@ void CoinShowcase::DropCoin() {
     coins.push_back(body);
     values.push_back(coin.value);
     StartRoutine(EnableColliderAfterDelay(collider, kColliderDowntime));
-}
-
-Routine CoinShowcase::EnableColliderAfterDelay(Collider* collider, float delaySeconds) {
-    co_await WaitForSeconds(delaySeconds);
-    collider->enabled = true;
 }
 
 //-----------------------------------------------------------------------------

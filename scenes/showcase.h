@@ -16,7 +16,6 @@
 
 #include <vector>
 
-class Collider;
 struct Finger;
 class Rigidbody;
 class Text;
@@ -112,7 +111,6 @@ private:
     Routine DropCoins(int count);
     /// Coins made so far this frame.
     int CoinsThisFrame();
-    Routine EnableColliderAfterDelay(Collider* collider, float delaySeconds);
     void DropCoin();
     void RefreshBalance();
 
