@@ -1,7 +1,7 @@
 // quibbet: the game in a window, or headless for tests, bots and benchmarks.
 //
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--verbose]
-//           [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
+//           [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
 // Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
@@ -22,6 +22,8 @@
 #include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
+#include "scenes/autoplay_bot.h"
+#include "scenes/game_scenes.h"
 #include "scenes/showcase.h"
 
 #include <CLI/CLI.hpp>
@@ -57,6 +59,7 @@ struct Options {
     uint64_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
     bool verbose = false;
+    bool autoplay = false;
     std::vector<std::string> remote;
     std::optional<std::string> screenshot;
     /// "coins", or empty for the game.
@@ -92,6 +95,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     auto* dataOption = app.add_option("--data-dir", dataDir, "Folder for the store and saves");
     app.add_flag("--verbose", options.verbose, "Log information lines to standard error");
+    app.add_flag("--autoplay", options.autoplay,
+                 "Let the bot play: push, loot, buy the cheapest levels, move on to new worlds");
     app.add_option("--remote", options.remote,
                    "Override a remote configuration value (KEY=VALUE; repeatable)")
         ->allow_extra_args(false);
@@ -176,8 +181,8 @@ void StartServices(World& world, const Options& options, const std::filesystem::
     world.AddInputHook([] { Services::Tick(Time::unscaledDeltaTime()); });
 }
 
-// The scenes of the game, by index: the showcase when one was asked for, else (until the game's
-// scenes are written) an empty scene 0.
+// The scenes of the game, by index: the showcase when one was asked for, else the game's own
+// (0 bootstrap, 1 game, 2 reset, 3 loading).
 void RegisterScenes(const Options& options, CoinShowcase*& showcase) {
     if (options.showcase == "coins") {
         ShowcaseOptions showcaseOptions;
@@ -187,7 +192,7 @@ void RegisterScenes(const Options& options, CoinShowcase*& showcase) {
         });
         return;
     }
-    SceneManager::Register(0, "Bootstrap", [](int) {});
+    RegisterGameScenes();
 }
 
 // Runs frames until the run's length is reached or the game asks to quit, timing every frame.
@@ -268,6 +273,7 @@ int main(int argc, char** argv) {
         StartServices(world, options, folder, window);
         CoinShowcase* showcase = nullptr;
         RegisterScenes(options, showcase);
+        if (options.autoplay && options.showcase.empty()) AutoplayBot::Attach(world);
         SceneManager::LoadScene(0);
 
         FrameTimes times;

@@ -10,6 +10,7 @@
 #include "platform/services/services.h"
 #include "ui/material_manager.h"
 
+#include <functional>
 #include <memory>
 
 void Bootstrapper::Start() {
@@ -38,7 +39,8 @@ Routine Bootstrapper::Boot() {
     // shared with the callback rather than kept here.
     auto socialReady = std::make_shared<bool>(false);
     Services::Social().Initialize([socialReady] { *socialReady = true; });
-    co_await WaitUntil([socialReady] { return *socialReady; });
+    const std::function<bool()> socialDone = [socialReady] { return *socialReady; };
+    co_await WaitUntil(socialDone);
 
     if (mm != nullptr) mm->Initialize();
     for (const ObjectTemplate& pool : poolsToPreload)

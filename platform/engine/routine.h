@@ -116,6 +116,11 @@ struct EndOfFrame {
 
 /// Goes on at once when the condition already holds; otherwise checks it every frame after
 /// Update and resumes the first time it holds.
+///
+/// FIXME(2026-12-23): GCC 12 destroys a lambda temporary inside a co_await expression twice.
+/// A condition that captures anything with a destructor (a shared_ptr, a string) must be bound
+/// to a named local first: `const std::function<bool()> done = [flag] {...}; co_await
+/// WaitUntil(done);`. Captures of plain values and pointers are safe. The same holds for WaitWhile.
 struct WaitUntil {
     std::function<bool()> predicate;
     WaitUntil(std::function<bool()> condition) : predicate(std::move(condition)) {}

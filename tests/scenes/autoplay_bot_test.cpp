@@ -1,0 +1,76 @@
+// The autoplay bot in the real game: it plays the loop with its fingers and the panels' buy
+// functions, deals with a window over the table, moves on to an opened world, and reports.
+#include "game_fixture.h"
+
+#include "core/player_currency.h"
+#include "core/spawn_manager.h"
+#include "progression/companion_manager.h"
+#include "progression/world_manager.h"
+#include "scenes/autoplay_bot.h"
+#include "ui/gui_manager.h"
+#include "ui/rank_reward_ui.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class AutoplayBotTest : public GameFixture {
+protected:
+    void SetUp() override {
+        Boot();
+        bot = &AutoplayBot::Attach(*world);
+    }
+    AutoplayBot* bot = nullptr;
+};
+
+TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
+    StepSeconds(120.0);
+    // Two taps a second, and the pusher once it is bought.
+    EXPECT_GE(bot->Pushes(), 230);
+    EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
+    EXPECT_LT(SpawnManager::Active()->CoinsOnTable(), 60) << "the table is not being swept";
+    EXPECT_GT(bot->UpgradesBought() + bot->CompanionLevelsBought(), 3);
+    EXPECT_GT(UpgradeManager::Active()->ButtonValueUpgrade()->level(), 5);
+
+    nlohmann::json summary;
+    AutoplayBot::WriteSummary(summary);
+    EXPECT_EQ(summary["pushes"], bot->Pushes());
+    EXPECT_EQ(summary["coins_looted"], bot->CoinsLooted());
+    EXPECT_EQ(summary["balance"], PlayerCurrency::Active()->TotalCoinRawValueBalance().ToString());
+    EXPECT_EQ(summary["button_level"], UpgradeManager::Active()->ButtonValueUpgrade()->level());
+    EXPECT_EQ(summary["upgrades"].size(), 7u);
+    EXPECT_EQ(summary["companions"].size(), 2u);
+    EXPECT_EQ(summary["worlds_visited"], nlohmann::json::array({0}));
+    EXPECT_GT(summary["fps"].get<double>(), 0.0);
+}
+
+TEST_F(AutoplayBotTest, ClaimsTheRewardWindowThatCoversTheTable) {
+    StepSeconds(1.0);
+    int claims = 0;
+    RankRewardUI::onRewardClaimed.Subscribe(&claims,
+                                            std::function<void()>([&claims] { ++claims; }));
+    GUIManager* gui = GUIManager::Active();
+    gui->ShowOfflineRewardWindow(BigNumber(500.0));
+    ASSERT_TRUE(gui->IsOpen(GuiWindow::OfflineReward));
+    const long long pushes = bot->Pushes();
+    StepSeconds(1.0);
+    EXPECT_EQ(bot->Pushes(), pushes) << "tapped through the window";
+    StepSeconds(4.0);
+    EXPECT_FALSE(gui->IsOpen(GuiWindow::OfflineReward));
+    EXPECT_EQ(claims, 1);
+    EXPECT_GT(bot->Pushes(), pushes) << "the bot did not carry on";
+    RankRewardUI::onRewardClaimed.UnsubscribeAll(&claims);
+}
+
+TEST_F(AutoplayBotTest, EntersTheNextWorldAsSoonAsItOpens) {
+    const int required = WorldManager::Active()->allWorldData[1].requiredLevelToUnlock;
+    Upgrade& button = *UpgradeManager::Active()->ButtonValueUpgrade();
+    button.level() = required;
+    button.Save();
+    ASSERT_TRUE(StepUntil([] { return CurrentWorldId() == 1 && Playable(); }, 5.0));
+    StepSeconds(2.0);
+    EXPECT_THAT(bot->WorldsVisited(), testing::ElementsAre(0, 1));
+    EXPECT_GT(bot->Pushes(), 0) << "the bot stopped in the new world";
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The real game, end to end: booted from the bootstrap scene with the local services, played
+// with scripted fingers, restarted on the same data folder, moved to another world.
+#include "game_fixture.h"
+
+#include "core/bootstrapper.h"
+#include "core/button_anim_manager.h"
+#include "core/device_recognizer.h"
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "core/loading_manager.h"
+#include "core/lootable_currency.h"
+#include "core/player_balance_ui.h"
+#include "core/player_currency.h"
+#include "core/player_wallet.h"
+#include "core/ppfs.h"
+#include "core/spawn_manager.h"
+#include "core/tarrik_internal_behaviour.h"
+#include "platform/engine/object.h"
+#include "platform/input/scripted_input.h"
+#include "platform/pool/pool.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "progression/companion_manager.h"
+#include "progression/companion_ui.h"
+#include "progression/world_manager.h"
+#include "scenes/bootstrap_scene.h"
+#include "scenes/game_scene.h"
+#include "scenes/loading_scene.h"
+#include "scenes/table_builder.h"
+#include "time/time_manager.h"
+#include "ui/gui_manager.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFinger = 1;
+
+class GameSceneTest : public GameFixture {
+protected:
+    static PlayerCurrency& Currency() { return *PlayerCurrency::Active(); }
+    static BigNumber Gold() { return Currency().TotalCoinRawValueBalance(); }
+
+    /// Lootable coins on the table and their value.
+    static BigNumber ValueOnTable() {
+        BigNumber total;
+        for (const LootableCurrency* coin : SpawnManager::Active()->spawnedCoinData)
+            total += coin->Data()->rawValue;
+        return total;
+    }
+    static bool CoinsLanded() {
+        for (const LootableCurrency* coin : SpawnManager::Active()->spawnedCoinData) {
+            if (coin->transform().Position().y > 0.6f) return false;
+        }
+        return true;
+    }
+
+    /// One real tap on the button, and the frames its coins take to land.
+    void TapButton() {
+        ScriptedInput::Tap(ButtonScreenPoint(), kFinger);
+        StepSeconds(0.1);
+    }
+    /// Sweeps the table row by row with one finger, then lets the looted coins fly home.
+    void SweepTable() {
+        constexpr float kX = TableBuilder::kTableHalfWidth - 0.3f;
+        for (float z = -3.0f; z <= 6.9f; z += 1.4f) {
+            ScriptedInput::Drag(ScreenPoint({-kX, 0.0f, z}), ScreenPoint({kX, 0.0f, z}), 0.4f,
+                                kFinger);
+            StepSeconds(0.45);
+        }
+        StepSeconds(0.5);
+    }
+
+    /// Buys one level of a companion the way a player does: the window, the row's buy button.
+    void BuyCompanion(CompanionType type) {
+        GUIManager* gui = GUIManager::Active();
+        gui->ToggleCompanionsWindow();
+        world->Step();
+        std::vector<CompanionUI*> rows;
+        gui->companionsWindow->GetComponentsInChildren(rows);
+        for (CompanionUI* row : rows) {
+            if (row->companionToDisplay->Type == type) {
+                ASSERT_TRUE(row->buyUpgradeButton->Click()) << "the buy button is not enabled";
+            }
+        }
+        gui->ToggleCompanionsWindow();
+        world->Step();
+    }
+    static CompanionData& Companion(CompanionType type) {
+        return *CompanionManager::Instance()->Find(type);
+    }
+    /// Gold for the next level of both companions of the current world.
+    static void FundCompanions() {
+        Currency().AddMoney(Companion(CompanionType::ButtonPusher).GetCostWithButtonValue() +
+                                Companion(CompanionType::CoinCollector).GetCostWithButtonValue(),
+                            true);
+    }
+
+    /// Counts the hub's notices from now on.
+    void CountPushesAndLoot() {
+        GameEventsManager* hub = GameEventsManager::Instance();
+        hub->OnButtonPressed.Subscribe(this, std::function<void()>([this] { ++pushes; }));
+        hub->OnAmountReceived.Subscribe(
+            this, std::function<void(BigNumber)>([this](BigNumber) { ++looted; }));
+    }
+    int pushes = 0;
+    int looted = 0;
+};
+
+TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
+    Boot();
+    // What the boot leaves behind for the whole run.
+    EXPECT_NE(TarrikInternalBehaviour::Instance(), nullptr);
+    ASSERT_NE(ButtonAnimManager::Instance(), nullptr);
+    ASSERT_NE(ButtonAnimManager::Instance()->ActivePair(), nullptr);
+    EXPECT_EQ(ButtonAnimManager::Instance()->ActivePair()->name, "wiggle");
+    ASSERT_NE(LoadingManager::Instance(), nullptr);
+    EXPECT_FALSE(LoadingManager::IsLoading());
+    EXPECT_FALSE(LoadingManager::Instance()->loadingScreen->ActiveSelf());
+    // The first coins come from the preloaded pools.
+    const CoinData* smallest = GameData::SortedCoins().front();
+    EXPECT_GE(Pool::DespawnedCount(smallest->prefab.name), BootstrapScene::kPreloadAmount);
+
+    // The table is the shown area, with the phone walls of a portrait screen, the world's skin
+    // on the felt and every window closed.
+    const LevelManager* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->CoreActive());
+    EXPECT_FALSE(levels->PigActive() || levels->RhythmActive() || levels->FlappyActive());
+    EXPECT_TRUE(Object::Find("Phone Walls") != nullptr);
+    EXPECT_TRUE(Object::Find("Tablet Walls") == nullptr);
+    const WorldManager* worlds = WorldManager::Active();
+    ASSERT_NE(worlds, nullptr);
+    const MeshRenderer* felt = Object::Find("Table")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(felt->sharedMaterial()->color(), worlds->allWorldData[0].groundColor);
+    GUIManager* gui = GUIManager::Active();
+    for (int slot = 0; slot < GUIManager::kWindowCount; ++slot)
+        EXPECT_FALSE(gui->IsOpen(static_cast<GuiWindow>(slot)))
+            << GUIManager::WindowName(static_cast<GuiWindow>(slot));
+    // The main screen shows both balances and the menu buttons open their windows.
+    EXPECT_EQ(Object::Find("Balance")->GetComponent<Text>()->text,
+              PlayerBalanceUI::GoldText(BigNumber::Zero()));
+    EXPECT_EQ(Object::Find("Keys")->GetComponentInChildren<Text>()->text, "0");
+    const std::pair<const char*, GuiWindow> menu[] = {
+        {Hud::kCompanionsButton, GuiWindow::Companions},
+        {Hud::kUpgradesButton, GuiWindow::Upgrades},
+        {Hud::kMapButton, GuiWindow::Maps},
+        {Hud::kStoreButton, GuiWindow::Store}};
+    for (const auto& [name, slot] : menu) {
+        ASSERT_TRUE(Object::Find(name)->GetComponent<Button>()->Click()) << name;
+        EXPECT_TRUE(gui->IsOpen(slot)) << name;
+        gui->Toggle(slot);
+    }
+}
+
+TEST_F(GameSceneTest, ASquareScreenPutsUpTheTabletWalls) {
+    // The device type is worked out once per run: this run starts over, and so do the next.
+    struct TabletScreen {
+        TabletScreen() {
+            Screen::SetSize(1536, 2048);
+            DeviceRecognizer::deviceType = DeviceType::None;
+        }
+        ~TabletScreen() {
+            Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+            DeviceRecognizer::deviceType = DeviceType::None;
+        }
+    } tablet;
+    Boot();
+    EXPECT_EQ(DeviceRecognizer::GetDeviceType(), DeviceType::Tablet);
+    EXPECT_TRUE(Object::Find("Tablet Walls") != nullptr);
+    EXPECT_TRUE(Object::Find("Phone Walls") == nullptr);
+}
+
+TEST_F(GameSceneTest, ATapDropsAPushWorthOfCoinsAndSweepingCreditsThem) {
+    Boot();
+    CountPushesAndLoot();
+    // A button far enough along that a push is made of several denominations.
+    Upgrade& button = *UpgradeManager::Active()->ButtonValueUpgrade();
+    const auto coinsOf = [](const BigNumber& value) {
+        return PlayerWallet::Active()->ValueToCoins(value).CoinToSpawnData;
+    };
+    while (coinsOf(UpgradeManager::Active()->GetCurrentPushValue()).size() < 2 &&
+           button.level() < button.GetMaxLevelForWorld(0)) {
+        ++button.level();
+    }
+    BigNumber inCoins;
+    for (const auto& [coin, count] : coinsOf(UpgradeManager::Active()->GetCurrentPushValue()))
+        inCoins += coin->rawValue * static_cast<double>(count);
+    ASSERT_GE(coinsOf(inCoins).size(), 2u);
+
+    TapButton();
+    EXPECT_EQ(pushes, 1);
+    ASSERT_TRUE(StepUntil(CoinsLanded, 5.0));
+    EXPECT_EQ(ValueOnTable(), inCoins);
+    const int coins = SpawnManager::Active()->CoinsOnTable();
+
+    SweepTable();
+    EXPECT_EQ(SpawnManager::Active()->CoinsOnTable(), 0);
+    EXPECT_EQ(looted, coins);
+    EXPECT_EQ(Gold(), inCoins);
+    EXPECT_EQ(PPFS::GetAlphaN(PlayerCurrency::PLAYER_GOLD_BALANCE), inCoins);
+}
+
+TEST_F(GameSceneTest, TheBalanceAndTheButtonsProgressSurviveARestart) {
+    Boot();
+    for (int i = 0; i < 3; ++i)
+        TapButton();
+    ASSERT_TRUE(StepUntil(CoinsLanded, 5.0));
+    SweepTable();
+    const BigNumber gold = Gold();
+    const BigNumber presses = Currency().TotalButtonPresses();
+    ASSERT_GT(gold, BigNumber::Zero());
+
+    Restart();
+    EXPECT_EQ(Gold(), gold);
+    EXPECT_EQ(Currency().TotalButtonPresses(), presses);
+    EXPECT_EQ(Object::Find("Balance")->GetComponent<Text>()->text, PlayerBalanceUI::GoldText(gold));
+}
+
+TEST_F(GameSceneTest, TheButtonLevelsUpOnceItsPushesAreCounted) {
+    Boot();
+    Upgrade& button = *UpgradeManager::Active()->ButtonValueUpgrade();
+    const int startLevel = button.level();
+    const BigNumber startValue = UpgradeManager::Active()->GetCurrentPushValue();
+    const int needed = static_cast<int>(button.CurrentCost().ToDouble());
+    int taps = 0;
+    while (button.level() == startLevel && taps < needed + 3) {
+        TapButton();
+        ++taps;
+    }
+    EXPECT_EQ(button.level(), startLevel + 1);
+    EXPECT_LE(taps, needed + 1) << "the level came late";
+    EXPECT_GE(taps, needed) << "the level came early";
+    EXPECT_GT(UpgradeManager::Active()->GetCurrentPushValue(), startValue);
+    EXPECT_EQ(Currency().TotalButtonPresses(), BigNumber(taps - needed));
+}
+
+TEST_F(GameSceneTest, BoughtCompanionsPushAndCollectOnTheirOwn) {
+    Boot();
+    CountPushesAndLoot();
+    FundCompanions();
+    const Object* pusher = Object::Find("Button Pusher");
+    EXPECT_TRUE(pusher == nullptr) << "shown before it was bought";
+
+    BuyCompanion(CompanionType::ButtonPusher);
+    EXPECT_EQ(Companion(CompanionType::ButtonPusher).level, 1);
+    EXPECT_TRUE(Object::Find("Button Pusher") != nullptr);
+    StepSeconds(6.0);
+    EXPECT_GE(pushes, 2) << "the pusher does not push";
+    EXPECT_EQ(looted, 0) << "nobody sweeps yet";
+
+    BuyCompanion(CompanionType::CoinCollector);
+    EXPECT_TRUE(Object::Find("Coin Collector") != nullptr);
+    const BigNumber before = Gold();
+    StepSeconds(10.0);
+    EXPECT_GT(looted, 0) << "the collector does not collect";
+    EXPECT_GT(Gold(), before);
+}
+
+TEST_F(GameSceneTest, ANewWorldReloadsThroughTheLoadingSceneAndTheOldOnePaysPassively) {
+    Boot();
+    WorldManager* worlds = WorldManager::Active();
+    const int required = worlds->allWorldData[1].requiredLevelToUnlock;
+    Upgrade& button = *UpgradeManager::Active()->ButtonValueUpgrade();
+    button.level() = required;
+    button.Save();
+    FundCompanions();
+    BuyCompanion(CompanionType::ButtonPusher);
+    FundCompanions();
+    BuyCompanion(CompanionType::CoinCollector);
+    const BigNumber income = TimeManager::Instance()->GetCPSForWorld(0);
+    ASSERT_GT(income, BigNumber::Zero());
+
+    worlds->LoadLastUnlockedWorld();
+    world->Step();
+    EXPECT_TRUE(LoadingManager::IsLoading());
+    EXPECT_TRUE(LoadingManager::Instance()->loadingScreen->ActiveSelf());
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), GameScenes::kLoading);
+    StepSeconds(0.4);
+    EXPECT_GT(Pool::SpawnedCount(LoadingScene::kCoinTemplate), 0) << "the pipe spits no coins";
+    ASSERT_TRUE(StepUntil([] { return !LoadingManager::IsLoading() && Playable(); }, 5.0));
+
+    EXPECT_EQ(CurrentWorldId(), 1);
+    const MeshRenderer* felt = Object::Find("Table")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(felt->sharedMaterial()->color(), WorldManager::Active()->allWorldData[1].groundColor);
+    // The companions of the new world are not bought: only world 0 earns, every second.
+    EXPECT_EQ(Companion(CompanionType::ButtonPusher).level, 0);
+    EXPECT_TRUE(Object::Find("Button Pusher") == nullptr);
+    EXPECT_EQ(TimeManager::Instance()->cpsIncome, income);
+    world->Step();
+    const BigNumber before = Gold();
+    StepSeconds(3.0);
+    EXPECT_EQ(Gold(), before + income * 3.0);
+}
+
+}  // namespace
