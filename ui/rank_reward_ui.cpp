@@ -75,9 +75,14 @@ float RankRewardUI::VideoRewardMultiplier() const {
     return multipliers.back().multiplier;
 }
 
+float RankRewardUI::AdMultiplier() const {
+    return shownMultiplier > 0.0f ? shownMultiplier : VideoRewardMultiplier();
+}
+
 void RankRewardUI::WriteAdLabel() {
     if (adClaimText == nullptr) return;
     const float multiplier = VideoRewardMultiplier();
+    shownMultiplier = multiplier;
     const BigNumber multiplied = reward * static_cast<double>(multiplier);
     adClaimText->text =
         FormatPhrase(CachedPhrase(claimMultiplierCoinValueStr, claimMultiplierCoinValuePhrase),
@@ -131,7 +136,7 @@ void RankRewardUI::CollectWithAd() {
 }
 
 void RankRewardUI::AdReward() {
-    reward *= static_cast<double>(VideoRewardMultiplier());
+    reward *= static_cast<double>(AdMultiplier());
     CollectReward();
 }
 

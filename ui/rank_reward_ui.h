@@ -56,6 +56,8 @@ public:
     float videoRewardMultiplierOverride = -1.0f;
     /// Called once after the next claim.
     std::function<void()> onClaimCallback;
+    /// The multiplier written on the ad button's label; 0 until a label is written.
+    float shownMultiplier = 0.0f;
 
     /// Prepares the window for `reward` (see Prepare). Returns false, leaving the window as it
     /// was, when there is nothing to pay even after the zero-reward replacement.
@@ -71,6 +73,9 @@ public:
     /// lastSessionToBeUsed is at least the session number; else the last row (1 for an empty
     /// table).
     float VideoRewardMultiplier() const;
+    /// The multiplier the ad pays: the one its label shows (the session may have moved on since
+    /// the label was written), else VideoRewardMultiplier.
+    float AdMultiplier() const;
 
     /// The plain claim button: pays the reward as it stands and closes the window.
     void CollectReward();
