@@ -1,5 +1,5 @@
-// Speed of the coin physics: sweeping the finger's sphere over a table of coins, and stepping a
-// table of coins that lie still or are still settling.
+// Speed of the coin physics: sweeping the finger's sphere over a table of coins, stepping a table
+// of coins that lie still or are still settling, and stepping the heap that one pipe mouth drops.
 
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
@@ -115,6 +115,118 @@ BENCHMARK(BM_StepSettlingCoins)
     ->Arg(1000)
     ->Arg(2000)
     ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+// The game's table (10 by 14 with walls) and coins as its pipe drops them: 0.5 across and 5 cm
+// thick, 25 a frame from one point 2 m above the table, each kicked and spun, its collider
+// switched on half a second after it appears. They land in one dense heap.
+class CoinPile {
+public:
+    explicit CoinPile(int coins) : total(coins) {
+        Random::InitState(5);
+        Object* table = Object::Create("Table");
+        table->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        table->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 14.0f});
+        for (int side : {-1, 1}) {
+            Object* left = Object::Create("Wall");
+            left->transform().SetPosition({side * 5.25f, 0.75f, 0.0f});
+            left->AddComponent<BoxCollider>()->SetSize({0.5f, 1.5f, 15.0f});
+            Object* end = Object::Create("Wall");
+            end->transform().SetPosition({0.0f, 0.75f, side * 7.25f});
+            end->AddComponent<BoxCollider>()->SetSize({10.0f, 1.5f, 0.5f});
+        }
+        world.SetFixedFrameTime(1.0 / 50.0);
+    }
+
+    /// One frame of one fixed step: the next coins leave the pipe, colliders due switch on.
+    void Frame() {
+        for (int i = 0; i < kPerFrame && static_cast<int>(coins.size()) < total; ++i)
+            Drop();
+        for (Coin& coin : coins) {
+            if (coin.colliderFrame == frame) coin.collider->SetEnabled(true);
+        }
+        world.Step();
+        ++frame;
+        if (Dropped() && Awake() > 0) lastAwakeFrame = frame;
+    }
+
+    bool Dropped() const { return static_cast<int>(coins.size()) == total; }
+
+    int Awake() const {
+        int awake = 0;
+        for (const Coin& coin : coins)
+            awake += coin.body->IsSleeping() ? 0 : 1;
+        return awake;
+    }
+
+    /// Seconds from the last drop until every coin slept (so far).
+    double SecondsToSleep() const { return (lastAwakeFrame - DropFrames()) / 50.0; }
+
+    World world;
+
+private:
+    static constexpr int kPerFrame = 25;
+    // The pipe switches a coin's collider on this many frames after the drop.
+    static constexpr int kColliderFrames = 25;  // half a second
+
+    struct Coin {
+        Rigidbody* body;
+        CylinderCollider* collider;
+        int colliderFrame;
+    };
+
+    int DropFrames() const { return (total + kPerFrame - 1) / kPerFrame; }
+
+    void Drop() {
+        Object* coin = Object::Create("Coin");
+        coin->layer = kCoinLayer;
+        coin->transform().SetPosition({0.0f, 2.0f, 0.0f});
+        coin->transform().SetRotation(glm::quat(glm::vec3(
+            Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f))));
+        Rigidbody* body = coin->AddComponent<Rigidbody>();
+        CylinderCollider* collider = coin->AddComponent<CylinderCollider>();
+        collider->SetRadius(0.25f);
+        collider->SetHeight(0.05f);
+        collider->SetMaterial({0.5f, 0.1f});
+        collider->SetEnabled(false);
+        const glm::vec3 kick(Random::Range(-3.0f, 3.0f), Random::Range(1.5f, 3.0f),
+                             Random::Range(-3.0f, 3.0f));
+        body->AddForce(kick, ForceMode::Impulse);
+        body->AddTorque(kick, ForceMode::Impulse);
+        coins.push_back({body, collider, frame + kColliderFrames});
+    }
+
+    int total;
+    int frame = 0;
+    int lastAwakeFrame = 0;
+    std::vector<Coin> coins;
+};
+
+// One fixed step (an iteration) of a heap dropped from the pipe, once it has settled (given at
+// most 10 s after the last drop).
+void BM_StepDensePileAtRest(benchmark::State& state) {
+    CoinPile pile(static_cast<int>(state.range(0)));
+    while (!pile.Dropped() || (pile.Awake() > 0 && pile.SecondsToSleep() < 10.0))
+        pile.Frame();
+    for (auto _ : state)
+        pile.world.Step();
+    state.counters["awake"] = pile.Awake();
+    state.counters["seconds_to_sleep"] = pile.SecondsToSleep();
+}
+BENCHMARK(BM_StepDensePileAtRest)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The first five seconds (250 steps, an iteration each) of the heap: dropping, landing on each
+// other, settling.
+void BM_StepDensePileSettling(benchmark::State& state) {
+    CoinPile pile(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        pile.Frame();
+    state.counters["awake_after_5s"] = pile.Awake();
+}
+BENCHMARK(BM_StepDensePileSettling)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(250)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

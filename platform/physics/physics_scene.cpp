@@ -16,7 +16,8 @@
 // are its shape (the collider's own shape when it is alone on the body's object with no offset,
 // else a compound). Static colliders and all triggers are plain collision objects of their own;
 // a trigger below a body follows its Transform. Bullet's user fields carry: user index = kind of
-// record, user index 2 = the filter flags, user pointer = the record.
+// record, user index 2 = the filter flags, user pointer = the record. A body asleep is at rest:
+// massless and static to Bullet until it is woken (see RestBody).
 
 #include "platform/physics/physics_scene.h"
 
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -86,10 +88,18 @@ uint32_t Bit(int layer) {
 constexpr float kNominalStep = 1.0f / 50.0f;
 // Rays and sweeps of unlimited length stop this far away (metres).
 constexpr float kFarQueryDistance = 10000.0f;
-// Bodies slower than this (m/s, rad/s) for kDeactivationSeconds fall asleep.
-constexpr float kSleepLinear = 0.15f;
-constexpr float kSleepAngular = 0.4f;
-constexpr float kDeactivationSeconds = 0.5f;
+// Bodies slower than this (m/s, rad/s) for kDeactivationSeconds come to rest. A coin rocking on
+// a heap stays below both; a coin that still slides, rolls or topples does not.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 2.0f;
+constexpr float kDeactivationSeconds = 0.3f;
+// A body that stays this close to one pose (metres, radians) for kStuckSeconds is still too,
+// however fast it shakes: a coin wedged between the table and a wall jitters in place for good.
+constexpr float kStuckDrift = 0.01f;
+constexpr float kStuckTurn = 0.05f;
+constexpr float kStuckSeconds = 0.5f;
+// A body at rest wakes when something strikes it faster than this (m/s, at the contact).
+constexpr float kWakeSpeed = 1.0f;
 
 enum RecordKind { kKindBody = 1, kKindCollider = 2 };
 enum FilterFlags { kFlagDynamic = 1, kFlagBodyPart = 2, kFlagTrigger = 4 };
@@ -164,6 +174,19 @@ struct PhysicsBody {
     glm::mat4 syncedMatrix{0.0f};
     glm::vec3 syncedScale{1.0f};
     int index = -1;
+    /// At rest: massless and static to Bullet until woken (see RestBody).
+    bool resting = false;
+    /// Slow for kDeactivationSeconds, or stuck in place for kStuckSeconds.
+    bool still = false;
+    /// It touched a body that is not still this step, so it may not come to rest yet.
+    bool held = false;
+    /// Woken this step in the narrow phase, after some of its pairs were passed over.
+    bool struck = false;
+    /// Its inertia while it has its mass.
+    btVector3 inertia{0, 0, 0};
+    /// The pose it has kept near for `anchoredSeconds`.
+    btTransform anchor = btTransform::getIdentity();
+    float anchoredSeconds = 0.0f;
 };
 
 void BodyMotion::getWorldTransform(btTransform& out) const {
@@ -183,6 +206,41 @@ void BodyMotion::setWorldTransform(const btTransform& pose) {
 }
 
 namespace {
+
+// Bullet sleeps and wakes whole islands of touching bodies: a heap of coins sleeps only when
+// every coin of it is still at the same time, and wakes whole when one coin lands on it. Here a
+// body comes to rest on its own, once it and every moving body touching it have been still for
+// kDeactivationSeconds. It keeps its pose and contacts but gives up its mass, so the solver and
+// the islands take it for scenery: bodies landing on it stop as on the table, and the heap
+// under it costs nothing. It wakes when struck faster than kWakeSpeed, touched by a moving
+// kinematic body, moved, pushed, or when scenery around it changes.
+void RestBody(PhysicsBody& body) {
+    btRigidBody& b = *body.body;
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    if (!body.resting) {
+        body.resting = true;
+        // No mass also makes it a static object.
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.updateInertiaTensor();
+    }
+    b.setActivationState(ISLAND_SLEEPING);
+}
+
+/// `inStep`: woken inside Bullet's step, after its gravity pass, so gravity is added here.
+void WakeBody(PhysicsBody& body, bool inStep = false) {
+    btRigidBody& b = *body.body;
+    if (body.resting) {
+        body.resting = false;
+        b.setMassProps(body.rigidbody->mass(), body.inertia);
+        b.updateInertiaTensor();
+        if (inStep && (b.getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0) b.applyGravity();
+    }
+    b.activate(true);
+    body.still = false;
+    body.anchor = b.getWorldTransform();
+    body.anchoredSeconds = 0.0f;
+}
 
 PhysicsBody* BodyOf(const btCollisionObject* object) {
     if (object->getUserIndex() != kKindBody) return nullptr;
@@ -375,11 +433,20 @@ namespace {
 // body's part. Static scenery never pairs with static scenery, kinematic bodies never pair with
 // scenery, and a body never pairs with its own triggers.
 struct PairFilter final : btOverlapFilterCallback {
+    /// Bullet is sweeping fast bodies along their motion (continuous collision).
+    bool sweeping = false;
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
         if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        // A sweep treats what it meets as standing still. Against another moving body that is
+        // wrong: two coins that overlap as they fall stop each other's motion every step and
+        // hang in the air. Sweeps meet scenery, kinematic bodies and bodies at rest only.
+        if (sweeping && !o0->isStaticOrKinematicObject() && !o1->isStaticOrKinematicObject()) {
+            return false;
+        }
         const int flags = o0->getUserIndex2() | o1->getUserIndex2();
         if ((flags & kFlagDynamic) == 0) {
             if ((flags & kFlagTrigger) == 0 || (flags & kFlagBodyPart) == 0) return false;
@@ -394,7 +461,8 @@ struct PairFilter final : btOverlapFilterCallback {
 
 // Bullet groups bodies into islands, which sleep and wake together, by their overlapping boxes:
 // on a table covered with coins that makes one island that never sleeps while coins still land.
-// Here islands join only through real contact.
+// Here islands join only through real contact, and bodies at rest join none (they are static).
+// The same pass notes the bodies that touch one still moving: they may not come to rest yet.
 class ContactIslands final : public btSimulationIslandManager {
 public:
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
@@ -415,14 +483,84 @@ public:
             const btCollisionObject* b = m->getBody1();
             if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
             getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+            PhysicsBody* bodyA = BodyOf(a);
+            PhysicsBody* bodyB = BodyOf(b);
+            if (bodyA == nullptr || bodyB == nullptr) continue;
+            if (!bodyA->still) bodyB->held = true;
+            if (!bodyB->still) bodyA->held = true;
         }
     }
 };
 
+// The narrow phase, and what the scene learns from it: the contact records it refreshed (the only
+// ones that can have changed this step; see CollectTouches).
+class SceneDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    /// Contact records of the pairs that went through the narrow phase this step.
+    std::vector<const btPersistentManifold*> fresh;
+    /// Bodies came to rest: let sleeping pairs give up their empty records.
+    bool tidy = false;
+};
+
+// The narrow phase, with two additions. A sleeping pair (at rest or scenery on both sides) that
+// does not touch gives up its contact record: a heap has ten such pairs for every coin, which
+// Bullet would keep and walk through every step; the record is made again when a side wakes.
+// And a body at rest struck by a moving one wakes in time for the solver to push it.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& bulletDispatcher,
+                  const btDispatcherInfo& info) {
+    auto& dispatcher = static_cast<SceneDispatcher&>(bulletDispatcher);
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    static btManifoldArray manifolds;
+    if (!dispatcher.needsCollision(object0, object1)) {
+        if (!dispatcher.tidy || pair.m_algorithm == nullptr) return;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            if (manifolds[i]->getNumContacts() > 0) return;
+        }
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (pair.m_algorithm == nullptr) return;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        dispatcher.fresh.push_back(manifolds[i]);
+    PhysicsBody* body0 = BodyOf(object0);
+    PhysicsBody* body1 = BodyOf(object1);
+    if (body0 == nullptr || body1 == nullptr || body0->resting == body1->resting) return;
+    PhysicsBody& resting = body0->resting ? *body0 : *body1;
+    const btRigidBody& mover = *(body0->resting ? body1 : body0)->body;
+    // A kinematic body pushes whatever it moves into.
+    const float wake = mover.isKinematicObject() ? 0.0f : kWakeSpeed;
+    for (int i = 0; i < manifolds.size(); ++i) {
+        const btPersistentManifold& m = *manifolds[i];
+        const bool moverIs0 = m.getBody0() == &mover;
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            const btManifoldPoint& point = m.getContactPoint(p);
+            const btVector3& at =
+                moverIs0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+            const btVector3 v = mover.getVelocityInLocalPoint(at - mover.getCenterOfMassPosition());
+            if (v.length2() > wake * wake) {
+                WakeBody(resting, true);
+                resting.struck = true;
+                return;
+            }
+        }
+    }
+}
+
 // Contacts between convex shapes where one side may be scenery. Against scenery (static boxes
-// and hulls) a cylinder is replaced by its prism and the polyhedra collide by separating axes,
-// which gives a full, stable contact patch and holds a thin coin on a thin table. Separating
-// axes are slow, so between bodies (coins on coins) Bullet's cheaper GJK is used.
+// and hulls, and bodies at rest) a cylinder is replaced by its prism and the polyhedra collide by
+// separating axes, which gives a full, stable contact patch and holds a thin coin on a thin
+// table, or on a coin at rest. Separating axes are slow, so between moving bodies (coins on
+// coins) Bullet's cheaper GJK is used, after a test of their bounding spheres: in a falling heap
+// most pairs of coins whose boxes overlap are not near enough to touch.
 class ConvexPair final : public btConvexConvexAlgorithm {
 public:
     using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
@@ -431,6 +569,19 @@ public:
         const bool scenery =
             a->getCollisionObject()->isStaticObject() || b->getCollisionObject()->isStaticObject();
         if (!scenery) {
+            const float reachA = Reach(a->getCollisionShape());
+            const float reachB = Reach(b->getCollisionShape());
+            const float reach = reachA + reachB + gContactBreakingThreshold;
+            const btVector3 apart =
+                a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+            if (reachA > 0.0f && reachB > 0.0f && apart.length2() > reach * reach) {
+                // What the narrow phase would conclude: no contact left.
+                if (const btPersistentManifold* m = getManifold();
+                    m != nullptr && m->getNumContacts() > 0) {
+                    const_cast<btPersistentManifold*>(m)->clearManifold();
+                }
+                return;
+            }
             btConvexConvexAlgorithm::processCollision(a, b, info, result);
             return;
         }
@@ -456,6 +607,14 @@ public:
     };
 
 private:
+    /// A cylinder's bounding sphere radius; 0 for other shapes (not tested).
+    static float Reach(const btCollisionShape* shape) {
+        if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return 0.0f;
+        const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+        const btVector3 half = cylinder->getHalfExtentsWithMargin();
+        const int axis = cylinder->getUpAxis();
+        return btVector3(half[(axis + 1) % 3], half[axis], 0.0f).length();
+    }
     static const btCollisionShape* PrismOf(const btCollisionObjectWrapper* w) {
         const btCollisionShape* shape = w->getCollisionShape();
         if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return shape;
@@ -466,8 +625,9 @@ private:
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                  PairFilter& filter)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), filter(filter) {
         // Freed by the base destructor the way it frees its own.
         if (m_ownsIslandManager) {
             m_islandManager->~btSimulationIslandManager();
@@ -476,10 +636,22 @@ public:
         m_islandManager = new (btAlignedAlloc(sizeof(ContactIslands), 16)) ContactIslands();
         m_ownsIslandManager = true;
     }
-    /// Bullet's predictive (continuous collision) contacts, to tell them from real ones.
-    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const {
-        return m_predictiveManifolds;
+
+protected:
+    // The two places where Bullet sweeps fast bodies.
+    void createPredictiveContacts(btScalar timeStep) override {
+        filter.sweeping = true;
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        filter.sweeping = false;
     }
+    void integrateTransforms(btScalar timeStep) override {
+        filter.sweeping = true;
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        filter.sweeping = false;
+    }
+
+private:
+    PairFilter& filter;
 };
 
 }  // namespace
@@ -530,7 +702,7 @@ struct PhysicsScene::Impl {
     World::HookId hook = 0;
 
     btDefaultCollisionConfiguration configuration{PoolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    SceneDispatcher dispatcher{&configuration};
     btGjkEpaPenetrationDepthSolver depthSolver;
     ConvexPair::CreateFunc convexPairs{&depthSolver};
     btDbvtBroadphase broadphase;
@@ -553,7 +725,9 @@ struct PhysicsScene::Impl {
     // Contact tracking, reused every step.
     std::vector<Touch> previous;
     std::vector<Touch> current;
-    std::vector<const btPersistentManifold*> predictive;
+    /// CollectTouches scratch.
+    std::vector<Touch> kept;
+    std::vector<Touch> merged;
     std::vector<ContactEvent> events;
     bool delivering = false;
 
@@ -594,6 +768,7 @@ struct PhysicsScene::Impl {
     void RefreshAllFilters();
 
     // Step
+    void SettleBodies(float dt);
     void SyncFromTransforms();
     void CollectTouches();
     void DiffTouches();
@@ -615,7 +790,9 @@ struct PhysicsScene::Impl {
 //-------------------------------------------------------------------------------------------------
 
 PhysicsScene::Impl::Impl() {
-    world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world =
+        std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, filter);
+    dispatcher.setNearCallback(NearCallback);
     world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only moving objects need their boxes refreshed each step; static ones are refreshed when
     // they move.
@@ -626,6 +803,9 @@ PhysicsScene::Impl::Impl() {
     // Friction along the same directions from step to step keeps resting coins still.
     world->getSolverInfo().m_solverMode |=
         SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    // Overlaps are pushed apart in a few steps. With Bullet's 0.2 the weight of a heap keeps its
+    // coins sunk a centimetre into each other, and coins come to rest that way.
+    world->getSolverInfo().m_erp2 = 0.8f;
     const int polyhedral[] = {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                               CYLINDER_SHAPE_PROXYTYPE};
     for (int a : polyhedral) {
@@ -1050,6 +1230,7 @@ void PhysicsScene::Impl::Readd(PhysicsBody& body) {
     RemoveFromWorld(body);
     Rigidbody& rb = *body.rigidbody;
     btRigidBody& b = *body.body;
+    body.resting = false;
     const bool wasKinematic = body.kinematic;
     body.kinematic = rb.isKinematic();
     const btCollisionShape& shape = *b.getCollisionShape();
@@ -1072,6 +1253,7 @@ void PhysicsScene::Impl::Readd(PhysicsBody& body) {
         }
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(rb.mass(), inertia);
+        body.inertia = inertia;
         if (wasKinematic || b.getActivationState() == DISABLE_DEACTIVATION) {
             b.forceActivationState(ACTIVE_TAG);
             b.setLinearVelocity(btVector3(0, 0, 0));
@@ -1131,9 +1313,10 @@ void PhysicsScene::Impl::WakeAround(const btVector3& low, const btVector3& high)
     struct Waker final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (object->getActivationState() == ISLAND_SLEEPING && BodyOf(object) != nullptr &&
-                !object->isStaticOrKinematicObject()) {
-                object->activate(true);
+            PhysicsBody* body = BodyOf(object);
+            if (body != nullptr && !body->kinematic &&
+                object->getActivationState() == ISLAND_SLEEPING) {
+                WakeBody(*body);
             }
             return true;
         }
@@ -1162,8 +1345,8 @@ glm::vec3 PhysicsScene::Velocity(const PhysicsBody& body) const {
 
 void PhysicsScene::SetVelocity(PhysicsBody& body, glm::vec3 velocity) {
     if (body.kinematic || !Finite(velocity)) return;
+    WakeBody(body);
     body.body->setLinearVelocity(ToBt(velocity) * body.body->getLinearFactor());
-    body.body->activate(true);
 }
 
 glm::vec3 PhysicsScene::AngularVelocity(const PhysicsBody& body) const {
@@ -1175,8 +1358,8 @@ void PhysicsScene::SetAngularVelocity(PhysicsBody& body, glm::vec3 velocity) {
     btVector3 spin = ToBt(velocity) * body.body->getAngularFactor();
     const float maxSpin = body.rigidbody->maxAngularVelocity();
     if (spin.length() > maxSpin) spin *= maxSpin / spin.length();
+    WakeBody(body);
     body.body->setAngularVelocity(spin);
-    body.body->activate(true);
 }
 
 glm::vec3 PhysicsScene::Position(const PhysicsBody& body) const {
@@ -1196,11 +1379,13 @@ void PhysicsScene::Teleport(PhysicsBody& body, glm::vec3 position, glm::quat rot
     body.body->setWorldTransform(pose);
     body.body->setInterpolationWorldTransform(pose);
     if (body.body->getBroadphaseHandle() != nullptr) impl->world->updateSingleAabb(body.body.get());
-    body.body->activate(true);
+    WakeBody(body);
 }
 
 void PhysicsScene::AddForce(PhysicsBody& body, glm::vec3 force, ForceMode mode) {
     if (body.kinematic || !Finite(force)) return;
+    // Awake first: a body at rest has no mass for an impulse to act on.
+    WakeBody(body);
     btRigidBody& b = *body.body;
     const btVector3 f = ToBt(force);
     const float mass = body.rigidbody->mass();
@@ -1218,11 +1403,11 @@ void PhysicsScene::AddForce(PhysicsBody& body, glm::vec3 force, ForceMode mode) 
             b.applyCentralImpulse(f * mass);
             break;
     }
-    b.activate(true);
 }
 
 void PhysicsScene::AddTorque(PhysicsBody& body, glm::vec3 torque, ForceMode mode) {
     if (body.kinematic || !Finite(torque)) return;
+    WakeBody(body);
     btRigidBody& b = *body.body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -1250,18 +1435,15 @@ void PhysicsScene::AddTorque(PhysicsBody& body, glm::vec3 torque, ForceMode mode
     const btVector3 spin = b.getAngularVelocity();
     const float maxSpin = body.rigidbody->maxAngularVelocity();
     if (spin.length() > maxSpin) b.setAngularVelocity(spin * (maxSpin / spin.length()));
-    b.activate(true);
 }
 
 void PhysicsScene::Sleep(PhysicsBody& body) {
     if (body.kinematic) return;
-    body.body->setLinearVelocity(btVector3(0, 0, 0));
-    body.body->setAngularVelocity(btVector3(0, 0, 0));
-    body.body->setActivationState(ISLAND_SLEEPING);
+    RestBody(body);
 }
 
 void PhysicsScene::WakeUp(PhysicsBody& body) {
-    body.body->activate(true);
+    WakeBody(body);
 }
 
 bool PhysicsScene::IsSleeping(const PhysicsBody& body) const {
@@ -1279,8 +1461,11 @@ void PhysicsScene::Step(float dt) {
     s.Flush();
     s.SyncFromTransforms();
     s.Flush();
+    s.dispatcher.fresh.clear();
     s.world->stepSimulation(dt, 0);
+    s.dispatcher.tidy = false;
     s.CollectTouches();
+    s.SettleBodies(dt);
     s.DiffTouches();
     s.Deliver();
 }
@@ -1306,7 +1491,7 @@ void PhysicsScene::Impl::SyncFromTransforms() {
                 body.body->setWorldTransform(pose);
                 body.body->setInterpolationWorldTransform(pose);
                 world->updateSingleAabb(body.body.get());
-                body.body->activate(true);
+                WakeBody(body);
             }
         }
         if (rebuild) MarkDirty(body);
@@ -1338,21 +1523,45 @@ void PhysicsScene::Impl::SyncFromTransforms() {
     }
 }
 
+// Bodies Bullet put to sleep, and still bodies that touch none that is not, come to rest.
+void PhysicsScene::Impl::SettleBodies(float dt) {
+    const float nearTurn = std::cos(kStuckTurn * 0.5f);
+    for (auto& record : bodies) {
+        PhysicsBody& body = *record;
+        const bool held = body.held;
+        body.held = false;
+        body.struck = false;
+        if (!body.live || body.kinematic || body.resting) continue;
+        const btRigidBody& b = *body.body;
+        if (b.getBroadphaseHandle() == nullptr) continue;
+        const btTransform& pose = b.getWorldTransform();
+        const bool near =
+            (pose.getOrigin() - body.anchor.getOrigin()).length2() <= kStuckDrift * kStuckDrift &&
+            std::abs(pose.getRotation().dot(body.anchor.getRotation())) >= nearTurn;
+        if (near) {
+            body.anchoredSeconds += dt;
+        } else {
+            body.anchor = pose;
+            body.anchoredSeconds = 0.0f;
+        }
+        body.still = b.getDeactivationTime() >= kDeactivationSeconds ||
+                     body.anchoredSeconds >= kStuckSeconds;
+        if (b.getActivationState() == ISLAND_SLEEPING || (!held && body.still)) {
+            RestBody(body);
+            dispatcher.tidy = true;
+        }
+    }
+}
+
+// Touches of the records the narrow phase refreshed, plus those of last step between colliders
+// that sleep on both sides: the narrow phase passed those pairs over, so their records are as
+// they were (and still there, as nothing moved). A heap at rest costs a walk through last step's
+// list, not through every record.
 void PhysicsScene::Impl::CollectTouches() {
     current.clear();
-    predictive.clear();
-    const auto& predictiveManifolds = world->PredictiveManifolds();
-    for (int i = 0; i < predictiveManifolds.size(); ++i)
-        predictive.push_back(predictiveManifolds[i]);
-    std::sort(predictive.begin(), predictive.end());
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* m : dispatcher.fresh) {
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) {
-            continue;
-        }
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
@@ -1373,6 +1582,25 @@ void PhysicsScene::Impl::CollectTouches() {
         }
     }
     std::sort(current.begin(), current.end());
+    std::sort(dispatcher.fresh.begin(), dispatcher.fresh.end());
+    auto sleeps = [](const Collider* c) {
+        const ColliderProxy* proxy = c->proxy;
+        if (proxy == nullptr || !proxy->live) return false;
+        if (proxy->object && proxy->ownIndex >= 0) return !proxy->object->isActive();
+        const PhysicsBody* owner = proxy->owner;
+        return owner != nullptr && (!owner->body->isActive() || owner->struck);
+    };
+    kept.clear();
+    for (const Touch& t : previous) {
+        if (std::binary_search(dispatcher.fresh.begin(), dispatcher.fresh.end(), t.manifold)) {
+            continue;
+        }
+        if (sleeps(t.a) && sleeps(t.b)) kept.push_back(t);
+    }
+    merged.clear();
+    std::merge(current.begin(), current.end(), kept.begin(), kept.end(),
+               std::back_inserter(merged));
+    current.swap(merged);
     current.erase(std::unique(current.begin(), current.end(),
                               [](const Touch& x, const Touch& y) { return x.SamePair(y); }),
                   current.end());
@@ -1786,7 +2014,7 @@ void PhysicsScene::SetGravity(glm::vec3 gravity) {
     }
     impl->world->setGravity(ToBt(gravity));
     for (auto& body : impl->bodies) {
-        if (body->live) body->body->activate(true);
+        if (body->live) WakeBody(*body);
     }
 }
 

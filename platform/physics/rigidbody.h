@@ -80,10 +80,12 @@ public:
     /// Turns the body about a world axis: the vector's length is the amount (N·m for Force).
     void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
 
-    /// Puts the body to sleep until something touches it or a force is applied.
+    /// Puts the body to sleep until something strikes it (faster than 1 m/s), it is moved or a
+    /// force is applied. Asleep it holds up what lands on it, as the table would.
     void Sleep();
     void WakeUp();
-    /// True while the body rests asleep (or is out of the world).
+    /// True while the body rests asleep (or is out of the world). Bodies fall asleep by
+    /// themselves once they and the moving bodies touching them have been still for 0.3 s.
     bool IsSleeping() const;
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,34 @@ protected:
         coin->AddComponent<Rigidbody>();
         coin->AddComponent<CylinderCollider>();
         return coin;
+    }
+
+    /// The game's coin: 0.5 across, 5 cm thick, 1 kg, a little bouncy.
+    Object* GameCoin(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+        Object* coin = Object::Create("Coin");
+        coin->tag = "Coin";
+        coin->layer = kCoinLayer;
+        coin->transform().SetPosition(position);
+        coin->transform().SetRotation(rotation);
+        coin->AddComponent<Rigidbody>();
+        auto* collider = coin->AddComponent<CylinderCollider>();
+        collider->SetRadius(0.25f);
+        collider->SetHeight(0.05f);
+        collider->SetMaterial({0.5f, 0.1f});
+        return coin;
+    }
+
+    /// The game's table: 10 by 14, its top at 0, walled in 1.5 high.
+    void WalledTable() {
+        Table(0.0f, {10.0f, 1.0f, 14.0f});
+        for (float side : {-1.0f, 1.0f}) {
+            Box("Wall", {side * 5.25f, 0.75f, 0.0f})
+                ->GetComponent<BoxCollider>()
+                ->SetSize({0.5f, 1.5f, 15.0f});
+            Box("Wall", {0.0f, 0.75f, side * 7.25f})
+                ->GetComponent<BoxCollider>()
+                ->SetSize({10.0f, 1.5f, 0.5f});
+        }
     }
 
     Object* Ball(glm::vec3 position, float radius = 0.25f) {
@@ -472,11 +501,14 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
         ForceMode mode;
         float expected;  // m/s after one 1/50 s step, mass 2, push 4
+        bool asleep;     // pushed out of its sleep (when it rests without its mass)
     };
-    const Case cases[] = {{ForceMode::Force, 4.0f / 2.0f / 50.0f},
-                          {ForceMode::Acceleration, 4.0f / 50.0f},
-                          {ForceMode::Impulse, 4.0f / 2.0f},
-                          {ForceMode::VelocityChange, 4.0f}};
+    const Case cases[] = {{ForceMode::Force, 4.0f / 2.0f / 50.0f, false},
+                          {ForceMode::Acceleration, 4.0f / 50.0f, false},
+                          {ForceMode::Impulse, 4.0f / 2.0f, false},
+                          {ForceMode::VelocityChange, 4.0f, false},
+                          {ForceMode::Force, 4.0f / 2.0f / 50.0f, true},
+                          {ForceMode::Impulse, 4.0f / 2.0f, true}};
     float z = 0.0f;
     std::vector<Rigidbody*> bodies;
     for (const Case& c : cases) {
@@ -485,6 +517,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         rb->SetMass(2.0f);
         rb->SetUseGravity(false);
         rb->SetAngularDrag(0.0f);
+        if (c.asleep) rb->Sleep();
         auto* pusher = ball->AddComponent<Pusher>();
         pusher->mode = c.mode;
         pusher->force = {4.0f, 0.0f, 0.0f};
@@ -495,12 +528,135 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expected, 1e-4f);
         EXPECT_EQ(bodies[i]->velocity().y, 0.0f);
+        EXPECT_FALSE(bodies[i]->IsSleeping());
     }
 
     // Torque as an impulse spins the body, up to the spin limit.
     Rigidbody* spinner = bodies[0];
     spinner->AddTorque({0.0f, 1000.0f, 0.0f}, ForceMode::Impulse);
     EXPECT_NEAR(glm::length(spinner->angularVelocity()), 7.0f, 1e-3f);
+}
+
+// Every push drops its coins from one pipe mouth, so the table holds dense heaps, and those must
+// come to rest and cost nothing once they lie still.
+TEST_F(PhysicsTest, ADenseHeapFromOnePipeMouthComesToRestOnTheTableAndSleeps) {
+    WalledTable();
+    // 25 coins a frame from one point 2 m up, as the pipe drops them: turned any way, kicked up
+    // and sideways and spun, their colliders switched on half a second later.
+    constexpr int kCoins = 500;
+    constexpr int kColliderFrames = 30;
+    std::vector<Rigidbody*> coins;
+    std::vector<Collider*> colliders;
+    int frame = 0;
+    for (; frame < kCoins / 25 + kColliderFrames; ++frame) {
+        for (int i = 0; i < 25 && static_cast<int>(coins.size()) < kCoins; ++i) {
+            const glm::vec3 turn(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f),
+                                 Random::Range(-3.0f, 3.0f));
+            Object* coin = GameCoin({0.0f, 2.0f, 0.0f}, glm::quat(turn));
+            auto* rb = coin->GetComponent<Rigidbody>();
+            auto* collider = coin->GetComponent<CylinderCollider>();
+            collider->SetEnabled(false);
+            const glm::vec3 kick(Random::Range(-3.0f, 3.0f), Random::Range(1.5f, 3.0f),
+                                 Random::Range(-3.0f, 3.0f));
+            rb->AddForce(kick, ForceMode::Impulse);
+            rb->AddTorque(kick, ForceMode::Impulse);
+            coins.push_back(rb);
+            colliders.push_back(collider);
+        }
+        const int due = (frame - kColliderFrames + 1) * 25;
+        if (due > 0 && due <= kCoins) {
+            for (int i = due - 25; i < due; ++i)
+                colliders[i]->SetEnabled(true);
+        }
+        Step();
+    }
+    auto awake = [&] {
+        int count = 0;
+        for (const Rigidbody* rb : coins)
+            count += rb->IsSleeping() ? 0 : 1;
+        return count;
+    };
+    const double lastDrop = (kCoins / 25) / 60.0;
+    StepSeconds(3.0 - frame / 60.0 + lastDrop);
+    EXPECT_LT(awake(), kCoins / 10) << "three seconds after the last drop";
+    StepSeconds(3.0);
+    EXPECT_EQ(awake(), 0) << "six seconds after the last drop";
+    // On the table (not in it), on the heap (not hanging above it), inside the walls.
+    int astray = 0;
+    for (const Rigidbody* rb : coins) {
+        const glm::vec3 p = rb->position();
+        const bool onTable =
+            p.y > 0.0f && p.y < 0.8f && std::abs(p.x) < 5.0f && std::abs(p.z) < 7.0f;
+        astray += onTable ? 0 : 1;
+    }
+    EXPECT_EQ(astray, 0);
+}
+
+TEST_F(PhysicsTest, ACoinStrikingASleepingHeapWakesWhatItHitsAndHeapsOnTopOfIt) {
+    Table();
+    std::vector<Rigidbody*> struck;
+    std::vector<Rigidbody*> apart;
+    for (int i = 0; i < 4; ++i) {
+        struck.push_back(GameCoin({-2.0f, 0.026f + 0.051f * i, 0.0f})->GetComponent<Rigidbody>());
+        apart.push_back(GameCoin({2.0f, 0.026f + 0.051f * i, 0.0f})->GetComponent<Rigidbody>());
+    }
+    StepSeconds(2.0);
+    for (const Rigidbody* rb : struck)
+        ASSERT_TRUE(rb->IsSleeping());
+    const float top = struck.back()->position().y;
+
+    Rigidbody* striker = GameCoin({-2.0f, 1.5f, 0.0f})->GetComponent<Rigidbody>();
+    striker->SetVelocity({0.0f, -6.0f, 0.0f});
+    bool hitWoke = false;
+    bool baseWoke = false;
+    bool apartWoke = false;
+    for (int f = 0; f < 60; ++f) {
+        Step();
+        hitWoke = hitWoke || !struck.back()->IsSleeping();
+        baseWoke = baseWoke || !struck.front()->IsSleeping();
+        for (const Rigidbody* rb : apart)
+            apartWoke = apartWoke || !rb->IsSleeping();
+    }
+    EXPECT_TRUE(hitWoke);
+    // The heap under the struck coin holds like the table does, and nothing else stirs.
+    EXPECT_FALSE(baseWoke);
+    EXPECT_FALSE(apartWoke);
+    StepSeconds(3.0);
+    EXPECT_TRUE(striker->IsSleeping());
+    EXPECT_GT(striker->position().y, top);
+    EXPECT_NEAR(striker->position().x, -2.0f, 0.5f);
+}
+
+TEST_F(PhysicsTest, TakingACoinFromUnderASleepingStackLetsTheCoinsAboveFall) {
+    Table();
+    std::vector<Object*> stack;
+    for (int i = 0; i < 3; ++i)
+        stack.push_back(GameCoin({0.0f, 0.026f + 0.051f * i, 0.0f}));
+    StepSeconds(2.0);
+    ASSERT_TRUE(stack.back()->GetComponent<Rigidbody>()->IsSleeping());
+    stack.front()->SetActive(false);  // looted
+    StepSeconds(2.0);
+    EXPECT_NEAR(stack[1]->transform().Position().y, 0.025f, 0.01f);
+    EXPECT_NEAR(stack[2]->transform().Position().y, 0.076f, 0.01f);
+    EXPECT_TRUE(stack[2]->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+// Fast bodies are swept along their motion so that they cannot skip through thin things. The
+// sweep must not let two coins that cross each other as they fall (a pair from a busy pipe)
+// stop each other's motion: they hung in the air, ever faster and never moving.
+TEST_F(PhysicsTest, CoinsThatOverlapAsTheyFallStillReachTheTable) {
+    Table();
+    Object* upper =
+        GameCoin({0.534f, 0.963f, -1.107f}, glm::quat(-0.423f, -0.290f, 0.800f, 0.310f));
+    Object* lower =
+        GameCoin({0.604f, 0.828f, -0.920f}, glm::quat(-0.191f, 0.713f, 0.305f, -0.601f));
+    upper->GetComponent<Rigidbody>()->SetVelocity({1.1f, -12.5f, -2.0f});
+    lower->GetComponent<Rigidbody>()->SetVelocity({1.0f, -13.8f, -1.1f});
+    StepSeconds(2.0);
+    for (Object* coin : {upper, lower}) {
+        EXPECT_GT(coin->transform().Position().y, 0.0f);
+        EXPECT_LT(coin->transform().Position().y, 0.1f);
+    }
 }
 
 TEST_F(PhysicsTest, ConstraintsFreezeTheChosenAxes) {
