@@ -49,7 +49,6 @@ void LootableCurrency::OnSpawn() {
         rb->SetAngularVelocity(glm::vec3(0.0f));
     }
     allowSleep = false;
-    slowChecks = 0;
     SetTrail(false);
     isLooted = false;
     flyData = {};

@@ -68,7 +68,5 @@ private:
     bool allowSleep = false;
     /// Position in the spawner's list of coins on the table; -1 when not on the table.
     int tableIndex = -1;
-    /// Settling checks in a row that found the coin nearly still.
-    int slowChecks = 0;
     RoutineHandle flight;
 };

@@ -72,32 +72,19 @@ void SpawnManager::OnDestroy() {
 }
 
 void SpawnManager::FixedUpdate() {
-    // A heap of coins is one island to the physics: a few coins still creeping keep all of them
-    // awake. Every so often the landed coins found nearly still twice in a row (a coin at the
-    // top of a bounce is slow only once) are put to sleep together, and a coin that fell off the
-    // world is put back.
-    constexpr int kSettleEverySteps = 10;
-    constexpr float kSettleSpeed = 0.5f;
-    constexpr float kSettleSpin = 3.0f;
+    // Now and then, a coin that was squeezed through the table by a heap is put back: it drops
+    // again from the pipe. (Resting heaps are put to sleep by the physics itself.)
+    constexpr int kCheckEverySteps = 10;
     constexpr float kFellOffBelowY = -10.0f;
-    if (--stepsToSettle > 0) return;
-    stepsToSettle = kSettleEverySteps;
+    if (--stepsToCheck > 0) return;
+    stepsToCheck = kCheckEverySteps;
     for (LootableCurrency* coin : spawnedCoinData) {
         Rigidbody* body = coin->rb;
         if (body == nullptr || body->IsSleeping()) continue;
         if (body->position().y < kFellOffBelowY) {
-            // Squeezed through the table by a heap: it drops again from the pipe.
             body->SetPosition(PipeMouth());
             body->SetVelocity(glm::vec3(0.0f));
-            continue;
         }
-        if (!coin->AllowSleep()) continue;
-        const bool slow = glm::length(body->velocity()) < kSettleSpeed &&
-                          glm::length(body->angularVelocity()) < kSettleSpin;
-        // The count stays up while the coin stays slow: when the heap is woken, every coin of
-        // it that has settled before goes back to sleep at the same check.
-        coin->slowChecks = slow ? std::min(coin->slowChecks + 1, 2) : 0;
-        if (coin->slowChecks == 2) body->Sleep();
     }
 }
 

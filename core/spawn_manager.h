@@ -188,7 +188,7 @@ private:
     void OnFingerUp(const Finger& finger);
 
     bool initialized = false;
-    int stepsToSettle = 0;
+    int stepsToCheck = 0;
 };
 
 /// Switches `collider` on after `delaySeconds`, unless its object goes away first. Run it on a
