@@ -164,34 +164,34 @@ void World::CallHooks(std::vector<Hook<F>>& hooks, A... args) {
     }
 }
 
-World::HookId World::AddInputHook(std::function<void()> hook) {
-    inputHooks.push_back({nextHookId, std::move(hook)});
+template <class F>
+World::HookId World::AddHook(std::vector<Hook<F>>& hooks, F hook) {
+    hooks.push_back({nextHookId, std::move(hook)});
     return nextHookId++;
+}
+
+World::HookId World::AddInputHook(std::function<void()> hook) {
+    return AddHook(inputHooks, std::move(hook));
 }
 
 World::HookId World::AddFixedStepHook(std::function<void(float dt)> hook) {
-    fixedStepHooks.push_back({nextHookId, std::move(hook)});
-    return nextHookId++;
+    return AddHook(fixedStepHooks, std::move(hook));
 }
 
 World::HookId World::AddRenderHook(std::function<void()> hook) {
-    renderHooks.push_back({nextHookId, std::move(hook)});
-    return nextHookId++;
+    return AddHook(renderHooks, std::move(hook));
 }
 
 World::HookId World::AddEndOfFrameHook(std::function<void()> hook) {
-    endOfFrameHooks.push_back({nextHookId, std::move(hook)});
-    return nextHookId++;
+    return AddHook(endOfFrameHooks, std::move(hook));
 }
 
 World::HookId World::AddPauseHook(std::function<void(bool paused)> hook) {
-    pauseHooks.push_back({nextHookId, std::move(hook)});
-    return nextHookId++;
+    return AddHook(pauseHooks, std::move(hook));
 }
 
 World::HookId World::AddQuitHook(std::function<void()> hook) {
-    quitHooks.push_back({nextHookId, std::move(hook)});
-    return nextHookId++;
+    return AddHook(quitHooks, std::move(hook));
 }
 
 void World::RemoveHook(HookId id) {

@@ -178,6 +178,8 @@ private:
 
     template <class F, class... A>
     static void CallHooks(std::vector<Hook<F>>& hooks, A... args);
+    template <class F>
+    HookId AddHook(std::vector<Hook<F>>& hooks, F hook);
 
     Clock clock;
     std::optional<double> fixedFrameTime = 1.0 / 60.0;

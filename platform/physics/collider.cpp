@@ -105,59 +105,29 @@ Collider::Shape SphereCollider::GetShape() const {
     return s;
 }
 
-void CapsuleCollider::SetCenter(glm::vec3 center) {
+void AxialCollider::SetCenter(glm::vec3 center) {
     center_ = Center(center, gameObject());
     ShapeChanged();
 }
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
     radius_ = Extent(radius, 0.5f, "radius", gameObject());
     ShapeChanged();
 }
 
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
     height_ = Extent(height, 2.0f, "height", gameObject());
     ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
+void AxialCollider::SetDirection(int axis) {
     direction_ = Axis(axis, gameObject());
     ShapeChanged();
 }
 
-Collider::Shape CapsuleCollider::GetShape() const {
+Collider::Shape AxialCollider::GetShape() const {
     Shape s;
-    s.kind = Kind::Capsule;
-    s.center = center_;
-    s.radius = radius_;
-    s.height = height_;
-    s.direction = direction_;
-    return s;
-}
-
-void CylinderCollider::SetCenter(glm::vec3 center) {
-    center_ = Center(center, gameObject());
-    ShapeChanged();
-}
-
-void CylinderCollider::SetRadius(float radius) {
-    radius_ = Extent(radius, 0.5f, "radius", gameObject());
-    ShapeChanged();
-}
-
-void CylinderCollider::SetHeight(float height) {
-    height_ = Extent(height, 2.0f, "height", gameObject());
-    ShapeChanged();
-}
-
-void CylinderCollider::SetDirection(int axis) {
-    direction_ = Axis(axis, gameObject());
-    ShapeChanged();
-}
-
-Collider::Shape CylinderCollider::GetShape() const {
-    Shape s;
-    s.kind = Kind::Cylinder;
+    s.kind = kind_;
     s.center = center_;
     s.radius = radius_;
     s.height = height_;

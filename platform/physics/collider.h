@@ -95,8 +95,8 @@ private:
     float radius_ = 0.5f;
 };
 
-/// A cylinder with half-sphere caps; `height` counts the caps.
-class CapsuleCollider : public Collider {
+/// A shape along one axis with a radius and a height: the capsule and the cylinder.
+class AxialCollider : public Collider {
 public:
     glm::vec3 center() const { return center_; }
     void SetCenter(glm::vec3 center);
@@ -109,32 +109,27 @@ public:
     void SetDirection(int axis);
     Shape GetShape() const override;
 
+protected:
+    explicit AxialCollider(Kind kind) : kind_(kind) {}
+
 private:
+    Kind kind_;
     glm::vec3 center_{0.0f};
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
 };
 
-/// A flat-ended cylinder: coins are thin ones.
-class CylinderCollider : public Collider {
+/// A cylinder with half-sphere caps; `height` counts the caps.
+class CapsuleCollider : public AxialCollider {
 public:
-    glm::vec3 center() const { return center_; }
-    void SetCenter(glm::vec3 center);
-    float radius() const { return radius_; }
-    void SetRadius(float radius);
-    float height() const { return height_; }
-    void SetHeight(float height);
-    int direction() const { return direction_; }
-    /// 0 = x, 1 = y, 2 = z.
-    void SetDirection(int axis);
-    Shape GetShape() const override;
+    CapsuleCollider() : AxialCollider(Kind::Capsule) {}
+};
 
-private:
-    glm::vec3 center_{0.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    int direction_ = 1;
+/// A flat-ended cylinder: coins are thin ones.
+class CylinderCollider : public AxialCollider {
+public:
+    CylinderCollider() : AxialCollider(Kind::Cylinder) {}
 };
 
 /// The convex hull of a set of points (a mesh's vertices, in the object's own units).
