@@ -3,12 +3,12 @@
 #include "core/data_path.h"
 #include "platform/log/log.h"
 #include "progression/data_fields.h"
+#include "progression/data_readers.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -105,19 +105,9 @@ RewardWindowData RewardWindowData::BuiltIn() {
 
 RewardWindowData RewardWindowData::Load(const std::filesystem::path& file) {
     RewardWindowData data = BuiltIn();
-    std::ifstream in(file);
-    if (!in.is_open()) {
-        Log::Error("{}: cannot be read ({}); using the built-in values", kFileName, file.string());
-        return data;
-    }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("{}: not valid JSON ({}); using the built-in values", kFileName, error.what());
-        return data;
-    }
-    DataFields fields(json, kFileName);
+    const std::optional<nlohmann::json> json = ReadJsonObject(file, "the built-in values");
+    if (!json) return data;
+    DataFields fields(*json, kFileName);
     fields.Read("normalClaimShowDelay", data.normalClaimShowDelay);
     if (!(data.normalClaimShowDelay >= 0.0f)) {
         fields.Reject("normalClaimShowDelay", "must not be negative", 2.0f);
