@@ -48,6 +48,14 @@ UpgradeManager::UpgradeManager() {
 
 void UpgradeManager::Awake() {
     Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst);
+    // Levels load at creation too, before any first frame: the offline reward, the passive
+    // income and the shop read them while the managers are still starting one by one, some
+    // before Initialize runs.
+    for (Upgrade* upgrade :
+         {&buttonValue_upgrade, &specialchest_upgrade, &diamond_upgrade, &bomber_upgrade,
+          &dynamite_upgrade, &earthquake_upgrade, &hammer_upgrade, &mole_upgrade}) {
+        upgrade->Load();
+    }
 }
 
 void UpgradeManager::Initialize() {

@@ -7,6 +7,8 @@
 #include "core/player_wallet.h"
 #include "core/spawn_manager.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/shop_item_ui.h"
+#include "monetisation/shop_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/input/scripted_input.h"
@@ -14,11 +16,13 @@
 #include "platform/ui/text.h"
 #include "scenes/hud.h"
 #include "scenes/table_builder.h"
+#include "time/offline_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 #include "ui/upgrade_ui.h"
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -222,6 +226,44 @@ TEST_F(GameWindowsTest, TwentyMinutesAwayOffersTheOfflineRewardPlainOrMultiplied
         EXPECT_NEAR((looted / expected).ToDouble(), 1.0, 1e-9) << looted << " vs " << expected;
         // The next run starts on the same folder: one more launch, one more time away.
         Shutdown();
+    }
+}
+
+TEST_F(GameWindowsTest, TheOfflineOfferReadsTheStoredButtonLevel) {
+    // The offer is made while the scene's first frames still run: the stored level must be in
+    // by then, and so must the passive income that is worked out from it.
+    Boot();
+    Upgrade& button = UpgradeManager::Active()->buttonValue_upgrade;
+    button.level() = 20;
+    button.Save();
+    Shutdown();
+    Clock::Advance(std::chrono::minutes(20));
+    Boot();
+    const UpgradeManager& upgrades = *UpgradeManager::Active();
+    ASSERT_EQ(upgrades.buttonValue_upgrade.level(), 20);
+    RankRewardUI* window = OfflineWindow();
+    ASSERT_NE(window, nullptr) << "no offline reward offered";
+    const BigNumber perSecond = upgrades.GetButtonValueRewardForLevel(20) *
+                                static_cast<double>(OfflineManager::kButtonValueRatePerSecond);
+    EXPECT_NEAR((window->reward / (perSecond * 1200.0)).ToDouble(), 1.0, 1e-3) << window->reward;
+}
+
+TEST_F(GameWindowsTest, TheShopShowsThePacksAtTheStoredButtonLevelFromTheStart) {
+    Boot();
+    Upgrade& button = UpgradeManager::Active()->buttonValue_upgrade;
+    button.level() = 20;
+    button.Save();
+    Restart();
+    StepSeconds(1.0);  // the purchase service is ready
+    const ShopManager& shop = *ShopManager::Active();
+    const BigNumber buttonValue = UpgradeManager::Active()->GetCurrentButtonValueReward();
+    ASSERT_GT(shop.coinPackItems.size(), 1u);
+    for (size_t pack = 1; pack < shop.coinPackItems.size(); ++pack) {
+        const Text* reward = shop.coinPackItems[pack]->rewardDisplay;
+        ASSERT_NE(reward, nullptr);
+        const BigNumber amount =
+            buttonValue * std::floor(shop.chestButtonValueMultipleToReward[pack]);
+        EXPECT_EQ(reward->text, "x " + amount.ToString("F1")) << "pack " << pack;
     }
 }
 
