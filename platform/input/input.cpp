@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -54,6 +55,10 @@ public:
         for (const Finger& finger : fingers) {
             if (!finger.up) queued.push_back({Contact::Up, finger.id, finger.position});
         }
+        for (int key = 0; key < kKeyCount; ++key) {
+            if (keysHeld[static_cast<size_t>(key)])
+                queuedKeys.push_back({static_cast<Key>(key), false});
+        }
     }
 
     Finger* Find(int id) {
@@ -65,7 +70,11 @@ public:
 
     void Frame();
 
+    void QueueKey(Key key, bool down) { queuedKeys.push_back({key, down}); }
+    bool KeyHeld(Key key) const { return keysHeld[static_cast<size_t>(key)]; }
+
     Event<const Finger&> onDown, onSet, onUp, onTap;
+    Event<Key> onKeyDown, onKeyUp;
     std::vector<Finger> fingers;
     std::vector<std::function<void()>> sources;
     std::function<Ray(glm::vec2)> raySource;
@@ -76,12 +85,21 @@ private:
     void Apply(const Contact& contact);
     void MoveTo(Finger& finger, glm::vec2 position);
     void Lift(Finger& finger, glm::vec2 position);
+    void ApplyKeys();
+
+    struct KeyChange {
+        Key key;
+        bool down;
+    };
 
     World* host = nullptr;
     World::HookId frameHook = 0;
     World::HookId pauseHook = 0;
     std::vector<Contact> queued;
     std::vector<Contact> applying;
+    std::vector<KeyChange> queuedKeys;
+    std::vector<KeyChange> applyingKeys;
+    std::array<bool, kKeyCount> keysHeld{};
 };
 
 void InputSystem::Frame() {
@@ -129,6 +147,19 @@ void InputSystem::Frame() {
     for (const Finger& finger : fingers) {
         if (finger.tap) onTap.Raise(finger);
     }
+    ApplyKeys();
+}
+
+void InputSystem::ApplyKeys() {
+    applyingKeys.swap(queuedKeys);
+    queuedKeys.clear();
+    for (const KeyChange& change : applyingKeys) {
+        bool& held = keysHeld[static_cast<size_t>(change.key)];
+        if (held == change.down) continue;
+        held = change.down;
+        (change.down ? onKeyDown : onKeyUp).Raise(change.key);
+    }
+    applyingKeys.clear();
 }
 
 void InputSystem::Apply(const Contact& contact) {
@@ -173,9 +204,10 @@ void InputSystem::Lift(Finger& finger, glm::vec2 position) {
 }
 
 // Outside a running world the lists are scratch ones that nothing raises.
-Event<const Finger&>& Scratch(const char* which) {
+template <typename Payload = const Finger&>
+Event<Payload>& Scratch(const char* which) {
     Log::Error("Input::{} needs a running world; the listener goes nowhere", which);
-    static Event<const Finger&> scratch;
+    static Event<Payload> scratch;
     return scratch;
 }
 
@@ -262,6 +294,25 @@ Ray Input::ScreenPointToRay(glm::vec2 screenPoint) {
         Log::Error("No camera to cast finger rays from; rays start at the origin along +z");
     }
     return Ray{};
+}
+
+Event<Key>& Input::OnKeyDown() {
+    InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->onKeyDown : Scratch<Key>("OnKeyDown");
+}
+
+Event<Key>& Input::OnKeyUp() {
+    InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->onKeyUp : Scratch<Key>("OnKeyUp");
+}
+
+bool Input::GetKey(Key key) {
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->KeyHeld(key);
+}
+
+void Input::QueueKey(Key key, bool down) {
+    if (InputSystem* system = InputSystem::Current()) system->QueueKey(key, down);
 }
 
 bool Input::IsPointerOverUi(glm::vec2 screenPoint) {

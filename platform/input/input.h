@@ -9,6 +9,9 @@
 // Positions are screen pixels (Screen's size: the window, or 720x1280 headless) with the origin
 // at the top-left corner and y growing downwards. The state belongs to the running world, so
 // every test starts without fingers, listeners or seams.
+//
+// Keys of a keyboard (space presses what the one button presses) are queued and applied the same
+// way, after the fingers: every key pressed this frame, then every key released.
 #pragma once
 
 #include "platform/events/event.h"
@@ -54,6 +57,13 @@ struct Finger {
     Ray GetRay() const;
 };
 
+/// The keys the game listens to.
+enum class Key {
+    Space,
+    Escape,
+};
+inline constexpr int kKeyCount = 2;
+
 class Input {
 public:
     static constexpr int kMouseFinger = 0;
@@ -82,7 +92,8 @@ public:
     static void QueueDown(int id, glm::vec2 position);
     static void QueueMove(int id, glm::vec2 position);
     static void QueueUp(int id, glm::vec2 position);
-    /// Lifts every finger at the next frame (the app lost focus or went to the background).
+    /// Lifts every finger and releases every key at the next frame (the app lost focus or went
+    /// to the background).
     static void ReleaseAll();
     /// Runs `pump` at the start of every frame, just before the queued contacts are applied
     /// (scripted sources queue theirs there).
@@ -96,4 +107,13 @@ public:
     static void SetInterfaceHitTest(std::function<bool(glm::vec2 screenPoint)> hitTest);
     static Ray ScreenPointToRay(glm::vec2 screenPoint);
     static bool IsPointerOverUi(glm::vec2 screenPoint);
+
+    /// Keys pressed and released this frame (a key held down repeats nothing).
+    static Event<Key>& OnKeyDown();
+    static Event<Key>& OnKeyUp();
+    /// Whether the key is down this frame (from its down frame up to the frame before its up).
+    static bool GetKey(Key key);
+    /// A key press or release from a source, applied at the start of the next frame. A press of
+    /// a key already down and a release of a key not down are ignored.
+    static void QueueKey(Key key, bool down);
 };

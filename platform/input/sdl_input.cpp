@@ -97,6 +97,15 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             }
             return;
         }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) return;
+            const SDL_Keycode code = event.key.keysym.sym;
+            if (code != SDLK_SPACE && code != SDLK_ESCAPE) return;
+            Input::QueueKey(code == SDLK_SPACE ? Key::Space : Key::Escape,
+                            event.type == SDL_KEYDOWN);
+            return;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
             return;

@@ -1,7 +1,8 @@
 // Turns the window's SDL events into fingers: the mouse's left button is finger 0, each touch on
 // a touch screen a finger from 1 up (normalised touch coordinates scaled to the screen). Mouse
 // events that SDL makes up from touches, and touches it makes up from the mouse, are skipped so
-// that nothing counts twice. Losing the window's focus lifts every finger.
+// that nothing counts twice. Space and Escape become keys. Losing the window's focus lifts every
+// finger and every key.
 #pragma once
 
 union SDL_Event;

@@ -275,3 +275,33 @@ TEST_F(InputTest, ReleasingAFingerNeverPressedIsReportedAndIgnored) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, SpaceAndEscapeAreKeysPressedOnceHeldAndReleased) {
+    std::vector<std::pair<Key, bool>> keys;
+    Input::OnKeyDown().Subscribe(this, [&keys](Key key) { keys.emplace_back(key, true); });
+    Input::OnKeyUp().Subscribe(this, [&keys](Key key) { keys.emplace_back(key, false); });
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_SPACE;
+    SDL_Event repeat = press;
+    repeat.key.repeat = 1;
+    SDL_Event other = press;
+    other.key.keysym.sym = SDLK_a;
+    SdlInput::HandleEvent(press);
+    SdlInput::HandleEvent(repeat);
+    SdlInput::HandleEvent(other);
+    Step();
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    Step();
+    EXPECT_TRUE(Input::GetKey(Key::Space));  // held, not pressed again
+
+    // Losing focus releases it; a second release changes nothing.
+    Input::ReleaseAll();
+    Input::QueueKey(Key::Space, false);
+    Input::QueueKey(Key::Escape, true);
+    Step();
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    const std::vector<std::pair<Key, bool>> expected{
+        {Key::Space, true}, {Key::Space, false}, {Key::Escape, true}};
+    EXPECT_EQ(keys, expected);
+}
