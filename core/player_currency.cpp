@@ -135,7 +135,8 @@ void PlayerCurrency::ResetButtonPresses() {
 
 void PlayerCurrency::LoadAll() {
     totalCoinRawValueBalance = PPFS::GetAlphaN(PLAYER_GOLD_BALANCE);
-    OnPlayerGoldBalanceChanged.Raise();
     totalPlayerKeysBalance = Prefs::GetInt(PLAYER_KEYS_BALANCE, 0);
+    balancesLoaded = true;
+    OnPlayerGoldBalanceChanged.Raise();
     OnPlayerKeyBalanceChanged.Raise();
 }

@@ -60,6 +60,8 @@ public:
     void ResetButtonPresses();
     /// Reads the gold and key balances and announces both.
     void LoadAll();
+    /// The stored balances are in: gold and keys added from now on are kept.
+    bool BalancesLoaded() const { return balancesLoaded; }
 
     const BigNumber& TotalCoinRawValueBalance() const { return totalCoinRawValueBalance; }
     int32_t TotalPlayerKeys() const { return totalPlayerKeysBalance; }
@@ -77,4 +79,5 @@ private:
     BigNumber totalCoinRawValueBalance;
     int32_t totalPlayerKeysBalance = 0;
     BigNumber totalButtonPresses;
+    bool balancesLoaded = false;
 };

@@ -8,9 +8,14 @@
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
+#include "platform/store/prefs.h"
 #include "progression/upgrade_manager.h"
 
 #include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +54,7 @@ void PurchaseManager::Start() {
         productPrices_usd[price.productId] = price.usdPrice;
         Log::Info("Added product to dictionary: {} : ${}", price.productId, price.usdPrice);
     }
+    LoadPurchaseRecords();
     PurchaseService& service = Services::Purchases();
     service.OnInitialized.Subscribe(this, &PurchaseManager::OnInitialized);
     service.OnInitializeFailed.Subscribe(this, &PurchaseManager::OnInitializeFailed);
@@ -152,51 +158,124 @@ const Product* PurchaseManager::GetRemoveAdsProduct() const {
 // Completed purchases
 // -----------------------------------------------------------------------------------------------
 
-void PurchaseManager::GrantGold(const BigNumber& amount, const std::string& productId) {
-    PlayerCurrency* currency = PlayerCurrency::Active();
-    if (currency == nullptr) {
-        Log::Error("ProcessPurchase: no player currency; the gold of '{}' is lost", productId);
-        return;
-    }
-    currency->AddMoney(amount, true);
-}
-
 void PurchaseManager::ProcessPurchase(const Product& args) {
     const std::string& id = args.definition.id;
     AttributionHandler::OnProcessPurchase(args);
     const auto price = productPrices_usd.find(id);
     AttributionConversions::IncIAP(price != productPrices_usd.end() ? price->second : 0.0f);
 
-    // The shop's tables, or their defaults while no shop is up (a purchase may complete while
-    // the scene reloads).
-    const ShopManager* shop = ShopManager::Active();
-    for (int pack = 1; pack <= kCoinPackCount; ++pack) {
-        if (id != PackId(kCoinPackPrefix, pack)) continue;
-        Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
-        const UpgradeManager* upgrades = UpgradeManager::Active();
-        GrantGold(ShopManager::RewardForChest(
-                      shop ? shop->chestButtonValueMultipleToReward
-                           : ShopManager::kChestButtonValueMultiples,
-                      pack, upgrades ? upgrades->GetCurrentButtonValueReward() : BigNumber()),
-                  id);
-        return;
-    }
-    for (int pack = 0; pack < kKeyPackCount; ++pack) {
-        if (id != PackId(kKeyPackPrefix, pack + 1)) continue;
-        Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
-        const auto& keys = shop ? shop->keyPackRewards : ShopManager::kKeyPackRewards;
-        if (PlayerCurrency* currency = PlayerCurrency::Active()) {
-            currency->AddKeys(keys[static_cast<size_t>(pack)]);
-        } else {
-            Log::Error("ProcessPurchase: no player currency; the keys of '{}' are lost", id);
-        }
-        return;
-    }
     if (id == removeAdsProductId) {
         Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
         AdsManager::RemoveAds();
         if (ShopManager* activeShop = ShopManager::Active()) activeShop->HideRemoveAdsBuyButton();
         return;
     }
-    Log::Info("ProcessPurchase: FAIL. Unrecognized product: '{}'", id);
+    bool known = false;
+    for (const ProductDefinition& product : ProductDefinitions())
+        known = known || product.id == id;
+    if (!known) {
+        Log::Info("ProcessPurchase: FAIL. Unrecognized product: '{}'", id);
+        return;
+    }
+    Log::Info("ProcessPurchase: PASS. Product: '{}'", id);
+    if (AlreadyReceived(args.transactionId)) {
+        Log::Info("ProcessPurchase: '{}' of transaction '{}' was already received; not paid again",
+                  id, args.transactionId);
+        return;
+    }
+    // Stored at once: the store counts the purchase as consumed from here on.
+    pendingGrants.push_back({id, args.transactionId});
+    StorePurchaseRecords();
+    Prefs::Save();
+    GrantPendingPurchases();
+}
+
+void PurchaseManager::Update() {
+    if (!pendingGrants.empty()) GrantPendingPurchases();
+}
+
+void PurchaseManager::GrantPendingPurchases() {
+    PlayerCurrency* currency = PlayerCurrency::Active();
+    // Coin packs are worth button values: they wait for the upgrades as well as the balances.
+    if (currency == nullptr || !currency->BalancesLoaded() || UpgradeManager::Active() == nullptr)
+        return;
+    for (const PendingGrant& grant : pendingGrants) {
+        Grant(*currency, grant.productId);
+        if (grant.transactionId.empty()) continue;
+        grantedTransactions.push_back(grant.transactionId);
+    }
+    if (grantedTransactions.size() > kGrantedTransactionsKept) {
+        grantedTransactions.erase(grantedTransactions.begin(),
+                                  grantedTransactions.end() - kGrantedTransactionsKept);
+    }
+    pendingGrants.clear();
+    // The new balances and the emptied list are committed together.
+    StorePurchaseRecords();
+    Prefs::Save();
+}
+
+void PurchaseManager::Grant(PlayerCurrency& currency, const std::string& productId) const {
+    // The shop's tables, or their defaults while no shop is up.
+    const ShopManager* shop = ShopManager::Active();
+    for (int pack = 1; pack <= kCoinPackCount; ++pack) {
+        if (productId != PackId(kCoinPackPrefix, pack)) continue;
+        currency.AddMoney(ShopManager::RewardForChest(
+                              shop ? shop->chestButtonValueMultipleToReward
+                                   : ShopManager::kChestButtonValueMultiples,
+                              pack, UpgradeManager::Active()->GetCurrentButtonValueReward()),
+                          true);
+        return;
+    }
+    for (int pack = 0; pack < kKeyPackCount; ++pack) {
+        if (productId != PackId(kKeyPackPrefix, pack + 1)) continue;
+        const auto& keys = shop ? shop->keyPackRewards : ShopManager::kKeyPackRewards;
+        currency.AddKeys(keys[static_cast<size_t>(pack)]);
+        return;
+    }
+}
+
+bool PurchaseManager::AlreadyReceived(const std::string& transactionId) const {
+    if (transactionId.empty()) return false;
+    for (const PendingGrant& grant : pendingGrants) {
+        if (grant.transactionId == transactionId) return true;
+    }
+    return std::find(grantedTransactions.begin(), grantedTransactions.end(), transactionId) !=
+           grantedTransactions.end();
+}
+
+void PurchaseManager::LoadPurchaseRecords() {
+    pendingGrants.clear();
+    grantedTransactions.clear();
+    const std::string pending = Prefs::GetString(PENDING_PURCHASE_GRANTS, "[]");
+    const nlohmann::json grants = nlohmann::json::parse(pending, nullptr, false);
+    if (!grants.is_array()) {
+        Log::Error("{}: not a list of purchases ({}); none granted", PENDING_PURCHASE_GRANTS,
+                   pending);
+    } else {
+        for (const nlohmann::json& grant : grants) {
+            if (!grant.is_object() || !grant.value("product", nlohmann::json()).is_string()) {
+                Log::Error("{}: a purchase without a product ({}); skipped",
+                           PENDING_PURCHASE_GRANTS, grant.dump());
+                continue;
+            }
+            const nlohmann::json transaction = grant.value("transaction", nlohmann::json());
+            pendingGrants.push_back(
+                {grant["product"].get<std::string>(),
+                 transaction.is_string() ? transaction.get<std::string>() : std::string()});
+        }
+    }
+    const nlohmann::json granted = nlohmann::json::parse(
+        Prefs::GetString(GRANTED_PURCHASE_TRANSACTIONS, "[]"), nullptr, false);
+    if (!granted.is_array()) return;
+    for (const nlohmann::json& transaction : granted) {
+        if (transaction.is_string()) grantedTransactions.push_back(transaction.get<std::string>());
+    }
+}
+
+void PurchaseManager::StorePurchaseRecords() const {
+    nlohmann::json grants = nlohmann::json::array();
+    for (const PendingGrant& grant : pendingGrants)
+        grants.push_back({{"product", grant.productId}, {"transaction", grant.transactionId}});
+    Prefs::SetString(PENDING_PURCHASE_GRANTS, grants.dump());
+    Prefs::SetString(GRANTED_PURCHASE_TRANSACTIONS, nlohmann::json(grantedTransactions).dump());
 }

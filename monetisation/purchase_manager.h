@@ -4,7 +4,6 @@
 // however far the player has come. It lives for the whole run of the app.
 #pragma once
 
-#include "core/big_number.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
 #include "platform/services/purchase_service.h"
@@ -13,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class PlayerCurrency;
 
 /// A product's price in US dollars, as reported to attribution.
 struct ProductUsdPrice {
@@ -30,6 +31,15 @@ public:
     static constexpr int kKeyPackCount = 3;
     /// The non-consumable that removes the ads.
     static inline std::string removeAdsProductId = "remove_advertisements";
+    /// Completed purchases of gold or keys not yet added to the balances: a JSON array of
+    /// {"product", "transaction"}, kept until the game scene's balances are loaded.
+    static constexpr std::string_view PENDING_PURCHASE_GRANTS = "PENDING_PURCHASE_GRANTS";
+    /// The transaction ids of the latest grants (a JSON array), so that a purchase the store
+    /// delivers again is not paid twice.
+    static constexpr std::string_view GRANTED_PURCHASE_TRANSACTIONS =
+        "GRANTED_PURCHASE_TRANSACTIONS";
+    /// How many granted transaction ids are remembered.
+    static constexpr size_t kGrantedTransactionsKept = 32;
 
     /// USD prices by product (scene data); when left empty they are taken at start from the
     /// store settings, whose prices are in US dollars.
@@ -42,6 +52,8 @@ public:
     void Awake() override;
     /// Keeps itself across scene loads, fills the price table and starts the purchase service.
     void Start() override;
+    /// Grants the waiting purchases once the balances are loaded.
+    void Update() override;
     void OnDestroy() override;
 
     /// The purchase service is ready to sell.
@@ -61,9 +73,14 @@ public:
     const Product* GetKeyPackProduct(int index) const;
     const Product* GetRemoveAdsProduct() const;
 
-    /// Grants a completed purchase and reports it to attribution. An unknown product grants
-    /// nothing (one log line).
+    /// Reports a completed purchase to attribution and grants it: removing the ads at once,
+    /// gold and keys through the stored waiting list, at once when the balances are loaded and
+    /// otherwise as soon as they are (after a scene load, or on the next launch). A transaction
+    /// already waiting or granted is not paid again; an unknown product grants nothing (one log
+    /// line).
     void ProcessPurchase(const Product& args);
+    /// Completed purchases of gold or keys still waiting for the balances.
+    size_t PendingGrants() const { return pendingGrants.size(); }
 
 private:
     void OnInitialized();
@@ -71,9 +88,20 @@ private:
     void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason);
     /// The registered product at `index`, or nullptr.
     const Product* ProductAt(int index) const;
-    /// Adds gold with immediate display (nothing without a player currency).
-    static void GrantGold(const BigNumber& amount, const std::string& productId);
+    struct PendingGrant {
+        std::string productId;
+        std::string transactionId;
+    };
+    /// Adds the waiting purchases to the balances when they are loaded, then forgets them.
+    void GrantPendingPurchases();
+    /// Adds one purchase's gold or keys to the loaded balances.
+    void Grant(PlayerCurrency& currency, const std::string& productId) const;
+    bool AlreadyReceived(const std::string& transactionId) const;
+    void LoadPurchaseRecords();
+    void StorePurchaseRecords() const;
 
     bool registered = false;
     bool controllerReady = false;
+    std::vector<PendingGrant> pendingGrants;
+    std::vector<std::string> grantedTransactions;
 };
