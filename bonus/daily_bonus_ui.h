@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
+#include "ui/i_bonus_invitation.h"
 
-class DailyBonusUI : public Behaviour {
+class DailyBonusUI : public Behaviour, public IBonusInvitation {
 public:
     /// Rewrites the window for an opening from the arcade (free start) or from a promotion.
-    void UpdateStatus(bool comingFromArcade) { (void)comingFromArcade; }
+    void UpdateStatus(bool comingFromArcade) override { (void)comingFromArcade; }
 };

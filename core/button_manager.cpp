@@ -3,7 +3,6 @@
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"
 #include "core/spawn_manager.h"
-#include "goals/stat_manager.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -68,7 +67,6 @@ void ButtonManager::Initialize() {
     }
     if (WorldManager* worlds = WorldManager::Active()) worlds->Initialize();
     FreeUpgradeRefresh();
-    if (StatManager* stats = StatManager::Instance()) stats->TransferButtonPushesLegacyToNew();
 }
 
 void ButtonManager::ShowLook(const std::shared_ptr<Material>& material, std::string& cache,

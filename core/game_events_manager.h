@@ -34,6 +34,8 @@ public:
     Event<> OnUpgradesWindowOpened;
     Event<> OnCompanionsWindowOpened;
     Event<> OnMissionsWindowOpened;
+    /// Right after the achievements window opened.
+    Event<> OnAchievementsWindowOpened;
     Event<> OnDailyGiftWeeklyReset;
     Event<> OnButtonPressed;
     Event<> OnButtonReleased;

@@ -1,10 +1,12 @@
 #include "core/lootable_currency.h"
 
+#include "core/i_double_value.h"
 #include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
 #include "goals/task_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
@@ -13,7 +15,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/trail_renderer.h"
 #include "progression/more_maths.h"
-#include "rewards/double_value_manager.h"
 
 #include <cmath>
 
@@ -88,7 +89,7 @@ void LootableCurrency::Loot(bool visualOnly, int layer) {
 
     if (!visualOnly && data != nullptr) {
         BigNumber value = data->rawValue;
-        const DoubleValueManager* doubleValue = DoubleValueManager::Instance();
+        const IDoubleValue* doubleValue = Hook<IDoubleValue>::Get();
         if (doubleValue != nullptr && doubleValue->HasDoubleValue()) value = value * 2.0;
         // Normalised again from a plain number, as the balance display reads it (only while
         // the value still fits one).

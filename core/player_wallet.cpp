@@ -1,6 +1,6 @@
 #include "core/player_wallet.h"
 
-#include "bonus/piggy_bank.h"
+#include "core/i_piggy_deposit.h"
 #include "core/level_manager.h"
 #include "core/lootable_currency.h"
 #include "core/pile_manager.h"
@@ -8,6 +8,7 @@
 #include "core/player_currency.h"
 #include "core/scientific_number.h"
 #include "core/spawn_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/pool/pool.h"
@@ -37,7 +38,7 @@ int64_t PowerOfTen(int exponent) {
 
 /// The piggy bank's deposit effect while its area is shown; no effect otherwise.
 ObjectTemplate DepositLandEffect() {
-    const PiggyBank* pig = PiggyBank::Instance();
+    const IPiggyDeposit* pig = Hook<IPiggyDeposit>::Get();
     if (pig == nullptr || !PigAreaActive()) return {};
     return pig->DepositEffect();
 }

@@ -1,11 +1,13 @@
 #include "core/raycast_coin_pickup.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_collectible.h"
+#include "core/i_lootable.h"
+#include "core/i_tap_tap.h"
 #include "core/loading_manager.h"
 #include "core/lootable_currency.h"
 #include "core/raycast_button_push.h"
 #include "core/spawn_manager.h"
-#include "goals/i_collectible.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
@@ -13,8 +15,6 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/render/camera.h"
 #include "platform/services/services.h"
-#include "playarea/i_lootable.h"
-#include "playarea/tap_tap_reward.h"
 
 namespace {
 
@@ -112,10 +112,8 @@ void RaycastCoinPickup::OnFingerTap(const Finger& finger) {
         Services::Haptics().MediumImpact();
     } else if (ILootable* lootable = target->GetComponent<ILootable>()) {
         lootable->Loot();
-    } else if (TapTapReward* runner = target->GetComponent<TapTapReward>()) {
-        runner->TapTap(hitTransform);
-    } else if (TapTapRewardChild* part = target->GetComponent<TapTapRewardChild>()) {
-        part->TapTap();
+    } else if (ITapTap* tapped = target->GetComponent<ITapTap>()) {
+        tapped->TapTap(hitTransform);
     }
 }
 

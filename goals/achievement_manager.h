@@ -2,6 +2,7 @@
 // with the goals subsystem; until then the achievements window has nothing to refresh.
 #pragma once
 
+#include "core/game_events_manager.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
 
@@ -11,6 +12,14 @@ public:
 
     void Awake() override {
         Singleton<AchievementManager>::Register(this, SingletonPolicy::KeepFirst);
+    }
+    void Start() override {
+        if (GameEventsManager* hub = GameEventsManager::Instance())
+            hub->OnAchievementsWindowOpened.Subscribe(this, &AchievementManager::UpdateUIs);
+    }
+    void OnDestroy() override {
+        if (GameEventsManager* hub = GameEventsManager::Instance())
+            hub->OnAchievementsWindowOpened.Unsubscribe(this, &AchievementManager::UpdateUIs);
     }
 
     /// Redraws every category of the achievements window and its notice wiggle.

@@ -11,6 +11,7 @@ public:
     static StatManager* Instance() { return Singleton<StatManager>::Get(); }
 
     void Awake() override { Singleton<StatManager>::Register(this, SingletonPolicy::KeepFirst); }
+    void Start() override { TransferButtonPushesLegacyToNew(); }
 
     /// Once per installation: turns the button's past levels into lifetime pushes.
     void TransferButtonPushesLegacyToNew() {}

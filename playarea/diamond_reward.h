@@ -3,15 +3,16 @@
 // until then it only remembers its worth.
 #pragma once
 
+#include "core/i_lootable.h"
 #include "platform/engine/behaviour.h"
-#include "playarea/i_lootable.h"
+#include "progression/i_push_reward.h"
 
-class DiamondReward : public Behaviour, public ILootable {
+class DiamondReward : public Behaviour, public ILootable, public IPushReward {
 public:
     /// Payout in push values.
     float multiplier = 0.0f;
 
     /// Sets the payout (the diamond upgrade's reward) and starts the pop-up.
-    void Initialize(float payout) { multiplier = payout; }
+    void Initialize(float payout) override { multiplier = payout; }
     void Loot() override {}
 };

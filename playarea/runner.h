@@ -5,8 +5,9 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
+#include "progression/i_runner.h"
 
-class Runner : public Behaviour {
+class Runner : public Behaviour, public IRunner {
 public:
     /// Walking speed parameter; Initialize overwrites it.
     float moveSpeed = 1.0f;
@@ -14,7 +15,7 @@ public:
     float multiplier = 0.0f;
 
     /// Sets off toward the pipe at `speed`; the act will drop `pushMultiplier` push values.
-    virtual void Initialize(float speed, float pushMultiplier) {
+    void Initialize(float speed, float pushMultiplier) override {
         moveSpeed = speed;
         multiplier = pushMultiplier;
     }

@@ -15,9 +15,8 @@
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
 #include "platform/services/services.h"
-#include "playarea/diamond_reward.h"
-#include "playarea/runner.h"
-#include "playarea/special_chest_reward.h"
+#include "progression/i_push_reward.h"
+#include "progression/i_runner.h"
 #include "progression/world_manager.h"
 #include "ui/trauma_inducer.h"
 
@@ -235,14 +234,13 @@ Object* DropFromPipe(const ObjectTemplate& pickup, glm::vec3 point) {
 
 void UpgradeManager::SpawnDiamond(glm::vec3 point) {
     Object* dropped = DropFromPipe(diamond, point);
-    DiamondReward* reward = dropped != nullptr ? dropped->GetComponent<DiamondReward>() : nullptr;
+    IPushReward* reward = dropped != nullptr ? dropped->GetComponent<IPushReward>() : nullptr;
     if (reward != nullptr) reward->Initialize(RewardOf(diamond_upgrade));
 }
 
 void UpgradeManager::SpawnSpecialChest(glm::vec3 point) {
     Object* dropped = DropFromPipe(specialChest, point);
-    SpecialChestReward* reward =
-        dropped != nullptr ? dropped->GetComponent<SpecialChestReward>() : nullptr;
+    IPushReward* reward = dropped != nullptr ? dropped->GetComponent<IPushReward>() : nullptr;
     if (reward != nullptr) reward->Initialize(RewardOf(specialchest_upgrade));
 }
 
@@ -259,7 +257,7 @@ void UpgradeManager::SpawnRunner(const ObjectTemplate& runner, const Upgrade& up
         position.z += Random::Range(-spawnZoffsetRange, spawnZoffsetRange);
     }
     Object* spawned = Pool::Spawn(runner, position, kNoRotation, CoreAreaRoot());
-    Runner* walker = spawned != nullptr ? spawned->GetComponent<Runner>() : nullptr;
+    IRunner* walker = spawned != nullptr ? spawned->GetComponent<IRunner>() : nullptr;
     if (walker != nullptr) walker->Initialize(runnerSpeed, RewardOf(upgrade));
 }
 

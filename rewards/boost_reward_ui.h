@@ -4,15 +4,16 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
+#include "ui/i_boost_display.h"
 
 class BoostReward;
 
-class BoostRewardUI : public Behaviour {
+class BoostRewardUI : public Behaviour, public IBoostDisplay {
 public:
     /// Shows `boost` on the button: its picture, its value, both fills empty, the button on.
-    void Init(BoostReward* boost) { (void)boost; }
+    void Init(BoostReward* boost) override { (void)boost; }
     /// The offer's elapsed share of its time, 0 … 1.
-    void UpdateDisplayTimerValue(float progress) { (void)progress; }
+    void UpdateDisplayTimerValue(float progress) override { (void)progress; }
     /// The running boost's elapsed share of its time, 0 … 1.
-    void UpdateTimerValue(float progress) { (void)progress; }
+    void UpdateTimerValue(float progress) override { (void)progress; }
 };

@@ -1,10 +1,8 @@
 #include "ui/gui_manager.h"
 
-#include "bonus/daily_bonus_ui.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/spawn_manager.h"
-#include "goals/achievement_manager.h"
 #include "liveops/onboarding.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/object.h"
@@ -14,9 +12,10 @@
 #include "platform/services/services.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
-#include "rewards/boost_reward_ui.h"
 #include "time/time_manager.h"
 #include "ui/floating_text_spawner.h"
+#include "ui/i_bonus_invitation.h"
+#include "ui/i_boost_display.h"
 #include "ui/rank_reward_ui.h"
 #include "ui/upgrade_ui.h"
 
@@ -120,7 +119,7 @@ void GUIManager::Start() {
     boostRewardUIs.clear();
     for (Object* button : boostRewardButtons) {
         boostRewardUIs.push_back(
-            button != nullptr ? button->GetComponentInChildren<BoostRewardUI>(true) : nullptr);
+            button != nullptr ? button->GetComponentInChildren<IBoostDisplay>(true) : nullptr);
         if (button != nullptr && button->ActiveSelf()) button->SetActive(false);
     }
 
@@ -237,8 +236,8 @@ void GUIManager::Toggle(GuiWindow id) {
     if (!opening) return;
     if (int* counter = PressCounter(id)) ++*counter;
     if (id == GuiWindow::Achievements) {
-        if (AchievementManager* achievements = AchievementManager::Active())
-            achievements->UpdateUIs();
+        if (GameEventsManager* hub = GameEventsManager::Instance())
+            hub->OnAchievementsWindowOpened.Raise();
     }
 }
 
@@ -266,7 +265,7 @@ namespace {
 
 void UpdateBonusWindow(Object* window, bool comingFromArcade) {
     if (window == nullptr) return;
-    if (DailyBonusUI* bonus = window->GetComponentInChildren<DailyBonusUI>(true))
+    if (IBonusInvitation* bonus = window->GetComponentInChildren<IBonusInvitation>(true))
         bonus->UpdateStatus(comingFromArcade);
 }
 
@@ -395,14 +394,14 @@ Object* GUIManager::BoostButton(int id, const char* caller) const {
     return boostRewardButtons[static_cast<size_t>(id)];
 }
 
-BoostRewardUI* GUIManager::BoostDisplay(int id, const char* caller) const {
+IBoostDisplay* GUIManager::BoostDisplay(int id, const char* caller) const {
     if (BoostButton(id, caller) == nullptr) return nullptr;
     return static_cast<size_t>(id) < boostRewardUIs.size() ? boostRewardUIs[static_cast<size_t>(id)]
                                                            : nullptr;
 }
 
 void GUIManager::ShowBoostRewardButton(int id, BoostReward* boost) {
-    if (BoostRewardUI* display = BoostDisplay(id, "ShowBoostRewardButton")) display->Init(boost);
+    if (IBoostDisplay* display = BoostDisplay(id, "ShowBoostRewardButton")) display->Init(boost);
     SetShown(BoostButton(id, "ShowBoostRewardButton"), true);
 }
 
@@ -413,14 +412,14 @@ void GUIManager::HideBoostRewardButton(int id) {
 void GUIManager::UpdateBoostDisplayTimer(int boostId, float progress) {
     GUIManager* gui = Active();
     if (gui == nullptr) return;
-    if (BoostRewardUI* display = gui->BoostDisplay(boostId, "UpdateBoostDisplayTimer"))
+    if (IBoostDisplay* display = gui->BoostDisplay(boostId, "UpdateBoostDisplayTimer"))
         display->UpdateDisplayTimerValue(progress);
 }
 
 void GUIManager::UpdateBoostTimer(int boostId, float progress) {
     GUIManager* gui = Active();
     if (gui == nullptr) return;
-    if (BoostRewardUI* display = gui->BoostDisplay(boostId, "UpdateBoostTimer"))
+    if (IBoostDisplay* display = gui->BoostDisplay(boostId, "UpdateBoostTimer"))
         display->UpdateTimerValue(progress);
 }
 

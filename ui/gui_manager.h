@@ -14,8 +14,9 @@
 // (one error line when something asks for it). WindowBuilder::Frame (ui/window_builder.h) makes
 // an empty window in the game's look, already plugged in, with a close button on its toggle.
 // A reward window is a slot whose object carries a RankRewardUI; a bonus-level invitation
-// carries a DailyBonusUI somewhere below it; boost slot buttons carry a BoostRewardUI below
-// them (set boostRewardButtons before the first frame).
+// carries an IBonusInvitation (ui/i_bonus_invitation.h) somewhere below it; boost slot buttons
+// carry an IBoostDisplay (ui/i_boost_display.h) below them (set boostRewardButtons before the first
+// frame).
 //
 // Index: [Registry] [Windows] [Reward windows] [Main screen buttons] [Trackers and clicks]
 #pragma once
@@ -34,7 +35,7 @@
 #include <vector>
 
 class BoostReward;
-class BoostRewardUI;
+class IBoostDisplay;
 class Object;
 class RankRewardUI;
 class Transform;
@@ -107,7 +108,7 @@ public:
     Object* repeatAdsButton = nullptr;
     /// The boost slot buttons; their displays are found below them on the first frame.
     std::vector<Object*> boostRewardButtons;
-    std::vector<BoostRewardUI*> boostRewardUIs;
+    std::vector<IBoostDisplay*> boostRewardUIs;
     Object* dailyBonusButtonLocked = nullptr;
     Object* dailyBonusButtonUnlocked = nullptr;
     Object* dailyBonusButton_Anim = nullptr;
@@ -184,7 +185,7 @@ public:
     /// Shows the daily login window, except in the player's very first session (hides it).
     void ShowDailyLoginWindow();
     void HideDailyLoginWindow() { Hide(GuiWindow::DailyLogin); }
-    /// Show the bonus-level invitations and let their DailyBonusUI rewrite itself.
+    /// Show the bonus-level invitations and let their content rewrite itself.
     void ShowDailyBonusWindow(bool comingFromArcade);
     void ShowFlappyCoinWindow(bool comingFromArcade);
     void ShowPigWindow();
@@ -260,7 +261,7 @@ private:
     /// One upgrade row per gold-bought upgrade, once the upgrade manager has its list.
     Routine BuildUpgradeRows();
     void OnRewardClaimed();
-    BoostRewardUI* BoostDisplay(int id, const char* caller) const;
+    IBoostDisplay* BoostDisplay(int id, const char* caller) const;
     Object* BoostButton(int id, const char* caller) const;
 
     int interstitialUiClicks = 0;

@@ -1,14 +1,15 @@
 #include "ui/rank_reward_ui.h"
 
 #include "core/spawn_manager.h"
-#include "liveops/f_review_manager.h"
 #include "monetisation/ads_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
 #include "time/time_manager.h"
+#include "ui/i_review_prompt.h"
 #include "ui/ui_phrases.h"
 #include "ui/vfx_manager.h"
 
@@ -97,7 +98,7 @@ void RankRewardUI::CollectReward() {
     if (reward.IsZero()) return;
     Services::Haptics().LightImpact();
     if (isBonusReward) {
-        if (FReviewManager* review = FReviewManager::Instance()) review->RequestReviewFromUser();
+        if (IReviewPrompt* review = Hook<IReviewPrompt>::Get()) review->RequestReviewFromUser();
     }
     SpawnManager* spawner = SpawnManager::Active();
     const BigNumber paid = reward;

@@ -71,6 +71,8 @@ private:
     bool registeredSingleton = false;
     template <class T>
     friend struct Singleton;
+    template <class I>
+    friend struct Hook;
 };
 
 class Behaviour : public Component {

@@ -2,12 +2,13 @@
 // double value, the sweep's buffer, taps on special objects and the guards of a coin's flight.
 #include "core/raycast_coin_pickup.h"
 #include "core/game_events_manager.h"
+#include "core/i_collectible.h"
+#include "core/i_lootable.h"
 #include "core/loading_manager.h"
 #include "core/lootable_currency.h"
 #include "core/player_currency.h"
 #include "core/player_wallet.h"
 #include "core/spawn_manager.h"
-#include "goals/i_collectible.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/input/input.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/pool/pool.h"
-#include "playarea/i_lootable.h"
 #include "rewards/double_value_manager.h"
 #include "support/core_scene.h"
 
