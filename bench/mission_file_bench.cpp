@@ -35,7 +35,8 @@ struct DayOfMissions {
     }
     std::vector<const MissionData*> List() const {
         std::vector<const MissionData*> out;
-        for (const MissionData& m : list) out.push_back(&m);
+        for (const MissionData& m : list)
+            out.push_back(&m);
         return out;
     }
     std::vector<MissionData> list;
@@ -74,7 +75,8 @@ BENCHMARK(BM_ReadBothMissionFiles)->Unit(benchmark::kMicrosecond);
 // The encoding alone, without the disk.
 void BM_EncodeMissionList(benchmark::State& state) {
     const DayOfMissions day;
-    for (auto _ : state) benchmark::DoNotOptimize(MissionFile::Write(day.List()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MissionFile::Write(day.List()));
 }
 BENCHMARK(BM_EncodeMissionList)->Unit(benchmark::kMicrosecond);
 

@@ -103,7 +103,8 @@ void MissionData::AddWatchedAd() {
     SaveNow();
     if (adsWatched < adsToWatch) return;
     CompleteWhen(true);
-    if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnSpecialMissionCompleted.Raise();
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnSpecialMissionCompleted.Raise();
 }
 
 void MissionData::CompleteWithoutNotification() {

@@ -28,7 +28,8 @@ constexpr int kMaxLengthBytes = 5;
 
 void PutInt32(std::string& out, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(bits >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>(bits >> shift));
 }
 
 /// Reads the stream front to back; every read first checks that its bytes are there.
@@ -44,7 +45,8 @@ public:
     bool Int32(int32_t& out) {
         if (bytes.size() - at < 4) return false;
         uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at++])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at++])) << (8 * i);
         out = static_cast<int32_t>(bits);
         return true;
     }
@@ -82,7 +84,8 @@ constexpr std::string_view kAlphabet =
 /// The 6-bit value of each character, -1 for characters outside the alphabet.
 constexpr std::array<int8_t, 256> DecodeTable() {
     std::array<int8_t, 256> table{};
-    for (int8_t& entry : table) entry = -1;
+    for (int8_t& entry : table)
+        entry = -1;
     for (size_t i = 0; i < kAlphabet.size(); ++i)
         table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     return table;
@@ -263,7 +266,7 @@ std::string MissionFile::StringStream(std::string_view text) {
     PutInt32(out, kMinorVersion);
     out.push_back(static_cast<char>(kStringRecord));
     PutInt32(out, kObjectId);
-    for (auto length = static_cast<uint32_t>(text.size()); ; length >>= 7) {
+    for (auto length = static_cast<uint32_t>(text.size());; length >>= 7) {
         const auto group = static_cast<uint8_t>(length & 0x7f);
         if (length < 0x80) {
             out.push_back(static_cast<char>(group));
@@ -276,8 +279,7 @@ std::string MissionFile::StringStream(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> MissionFile::ReadStringStream(std::string_view bytes,
-                                                         std::string& why) {
+std::optional<std::string> MissionFile::ReadStringStream(std::string_view bytes, std::string& why) {
     StreamReader in(bytes);
     uint8_t record = 0;
     int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
@@ -291,8 +293,7 @@ std::optional<std::string> MissionFile::ReadStringStream(std::string_view bytes,
         return std::nullopt;
     }
     int32_t objectId = 0;
-    if (!in.Byte(record) || record != kStringRecord || !in.Int32(objectId) ||
-        objectId != rootId) {
+    if (!in.Byte(record) || record != kStringRecord || !in.Int32(objectId) || objectId != rootId) {
         why = "the stream does not hold a string";
         return std::nullopt;
     }
@@ -321,10 +322,13 @@ std::string MissionFile::ToBase64(std::string_view bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
-    const auto at = [&bytes](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[k])); };
+    const auto at = [&bytes](size_t k) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[k]));
+    };
     for (; i + 3 <= bytes.size(); i += 3) {
         const uint32_t n = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) out.push_back(kAlphabet[(n >> shift) & 63]);
+        for (int shift = 18; shift >= 0; shift -= 6)
+            out.push_back(kAlphabet[(n >> shift) & 63]);
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0) {
@@ -354,7 +358,8 @@ std::optional<std::string> MissionFile::FromBase64(std::string_view text) {
             n = n << 6 | static_cast<uint32_t>(value);
         }
         const size_t keep = last ? 3 - padding : 3;
-        for (size_t k = 0; k < keep; ++k) out.push_back(static_cast<char>(n >> (16 - 8 * k)));
+        for (size_t k = 0; k < keep; ++k)
+            out.push_back(static_cast<char>(n >> (16 - 8 * k)));
     }
     return out;
 }
@@ -365,7 +370,8 @@ std::optional<std::string> MissionFile::FromBase64(std::string_view text) {
 
 std::string MissionFile::ToJson(const std::vector<const MissionData*>& missions) {
     OrderedJson list = OrderedJson::array();
-    for (const MissionData* mission : missions) list.push_back(MissionJson(*mission));
+    for (const MissionData* mission : missions)
+        list.push_back(MissionJson(*mission));
     OrderedJson root = OrderedJson::object();
     root["missions"] = std::move(list);
     return root.dump(4, ' ', false, OrderedJson::error_handler_t::replace);
@@ -401,7 +407,7 @@ std::string MissionFile::Write(const std::vector<const MissionData*>& missions) 
 }
 
 std::optional<std::vector<MissionData>> MissionFile::Read(std::string_view bytes,
-                                                         std::string& why) {
+                                                          std::string& why) {
     const std::optional<std::string> text = ReadStringStream(bytes, why);
     if (!text) return std::nullopt;
     const std::optional<std::string> json = FromBase64(*text);

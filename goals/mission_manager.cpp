@@ -3,9 +3,11 @@
 #include "core/button_anim_manager.h"
 #include "core/game_events_manager.h"
 #include "core/ppfs.h"
+#include "goals/i_mission_onboarding.h"
 #include "goals/mission_file.h"
 #include "goals/mission_settings.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -210,6 +212,8 @@ BigNumber MissionManager::ClaimMission(Mission& mission) {
         Log::Error("A mission that is not ready to claim was claimed; nothing paid");
         return BigNumber::Zero();
     }
+    if (IMissionOnboarding* onboarding = Hook<IMissionOnboarding>::Get())
+        onboarding->MissionsDone();
     if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnMissionClaimed.Raise();
     if (&mission == &adMission) {
         data.isClaimed = false;
@@ -225,7 +229,8 @@ BigNumber MissionManager::ClaimMission(Mission& mission) {
         if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnMissionRemoved.Raise();
     }
     const UpgradeManager* upgrades = UpgradeManager::Active();
-    const BigNumber pushValue = upgrades != nullptr ? upgrades->GetCurrentPushValue() : BigNumber(1);
+    const BigNumber pushValue =
+        upgrades != nullptr ? upgrades->GetCurrentPushValue() : BigNumber(1);
     return pushValue * static_cast<double>(data.missionRewardMultiplier);
 }
 
@@ -273,8 +278,10 @@ void MissionManager::ClearButKeepUnclaimed() {
             kept->missionData.missionRewardMultiplier = GetRandomMissionRewardMultiplier();
     }
     const size_t count = static_cast<size_t>(std::max(missionCount, 1));
-    for (size_t i = 0; i < count && activeMissions.size() < 2 * count; ++i) CreateMission();
-    while (activeMissions.size() < count) CreateMission();
+    for (size_t i = 0; i < count && activeMissions.size() < 2 * count; ++i)
+        CreateMission();
+    while (activeMissions.size() < count)
+        CreateMission();
     MissionSave::SaveProgress();
 }
 
@@ -289,8 +296,8 @@ void MissionManager::CreateMission() {
     const BigNumber buttonReward =
         upgrades != nullptr ? upgrades->GetCurrentButtonValueReward() : BigNumber(1);
     const auto goldTarget = [&buttonReward](glm::vec2 range) {
-        return BigNumber((buttonReward * static_cast<double>(Random::Range(range.x, range.y)))
-                             .ToDouble());
+        return BigNumber(
+            (buttonReward * static_cast<double>(Random::Range(range.x, range.y))).ToDouble());
     };
     switch (type) {
         case MissionType::ButtonPresses:

@@ -54,8 +54,9 @@ MissionSettings MissionSettings::Load(const std::filesystem::path& file) {
     const std::optional<nlohmann::json> json = ReadJsonObject(file, "the built-in values");
     if (!json) return data;
     DataFields fields(*json, kFileName);
-    ReadChecked(fields, "missionCount", data.missionCount,
-                [](int32_t n) { return n >= 1 && n <= 10; }, "must be 1 … 10");
+    ReadChecked(
+        fields, "missionCount", data.missionCount, [](int32_t n) { return n >= 1 && n <= 10; },
+        "must be 1 … 10");
     if (const nlohmann::json* phrases = fields.Find("phrases")) {
         DataFields p(*phrases, fields.Context("phrases"));
         ReadText(p, "buttonPresses", data.buttonPressPhrase);
@@ -74,18 +75,22 @@ MissionSettings MissionSettings::Load(const std::filesystem::path& file) {
     ReadTargetRange(fields, "diamondMissionMinMax", data.diamondMissionMinMax);
     ReadFactorRange(fields, "collectMissionMultiplierMinMax", data.collectMissionMultiplierMinMax);
     ReadFactorRange(fields, "spendMissionMultiplierMinMax", data.spendMissionMultiplierMinMax);
-    ReadChecked(fields, "buttonValueMultiplier", data.buttonValueMultiplier,
-                [](float v) { return v >= 1.0f && v <= 1e6f; }, "must be 1 … 1000000");
-    ReadChecked(fields, "randomOffset", data.randomOffset,
-                [&data](float v) { return v >= 0.0f && v <= data.buttonValueMultiplier - 1.0f; },
-                "must be 0 … buttonValueMultiplier - 1");
+    ReadChecked(
+        fields, "buttonValueMultiplier", data.buttonValueMultiplier,
+        [](float v) { return v >= 1.0f && v <= 1e6f; }, "must be 1 … 1000000");
+    ReadChecked(
+        fields, "randomOffset", data.randomOffset,
+        [&data](float v) { return v >= 0.0f && v <= data.buttonValueMultiplier - 1.0f; },
+        "must be 0 … buttonValueMultiplier - 1");
     if (const nlohmann::json* ad = fields.Find("adMission")) {
         DataFields a(*ad, fields.Context("adMission"));
-        ReadChecked(a, "adsToWatch", data.adMissionAdsToWatch,
-                    [](int32_t n) { return n >= 1; }, "must be at least 1");
-        ReadChecked(a, "rewardMultiplier", data.adMissionRewardMultiplier,
-                    [](float v) { return v >= 1.0f && v == std::round(v); },
-                    "must be a whole number from 1 up");
+        ReadChecked(
+            a, "adsToWatch", data.adMissionAdsToWatch, [](int32_t n) { return n >= 1; },
+            "must be at least 1");
+        ReadChecked(
+            a, "rewardMultiplier", data.adMissionRewardMultiplier,
+            [](float v) { return v >= 1.0f && v == std::round(v); },
+            "must be a whole number from 1 up");
         a.ReportUnknownFields();
     }
     fields.ReportUnknownFields();

@@ -81,9 +81,14 @@ void ExpectSame(const MissionData& a, const MissionData& b) {
 }  // namespace
 
 TEST(MissionFile, Base64IsTheStandardPaddedForm) {
-    const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00"s, "//4A"}};
+    const std::pair<std::string, std::string> vectors[] = {{"", ""},
+                                                           {"f", "Zg=="},
+                                                           {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},
+                                                           {"foob", "Zm9vYg=="},
+                                                           {"fooba", "Zm9vYmE="},
+                                                           {"foobar", "Zm9vYmFy"},
+                                                           {"\xff\xfe\x00"s, "//4A"}};
     for (const auto& [bytes, text] : vectors) {
         EXPECT_EQ(MissionFile::ToBase64(bytes), text);
         EXPECT_EQ(MissionFile::FromBase64(text), bytes) << text;
@@ -91,19 +96,17 @@ TEST(MissionFile, Base64IsTheStandardPaddedForm) {
 }
 
 TEST(MissionFile, StringLengthIsASevenBitPrefix) {
-    const std::pair<size_t, std::string> cases[] = {{0, "\x00"s},
-                                                    {127, "\x7f"},
-                                                    {128, "\x80\x01"},
-                                                    {300, "\xac\x02"},
-                                                    {16383, "\xff\x7f"},
-                                                    {16384, "\x80\x80\x01"}};
+    const std::pair<size_t, std::string> cases[] = {{0, "\x00"s},        {127, "\x7f"},
+                                                    {128, "\x80\x01"},   {300, "\xac\x02"},
+                                                    {16383, "\xff\x7f"}, {16384, "\x80\x80\x01"}};
     for (const auto& [length, prefix] : cases) {
         const std::string text(length, 'A');
         EXPECT_EQ(MissionFile::StringStream(text), kHeader + kStringRecord + prefix + text + kEnd)
             << length;
         std::string why;
-        EXPECT_EQ(MissionFile::ReadStringStream(kHeader + kStringRecord + prefix + text + kEnd, why),
-                  text);
+        EXPECT_EQ(
+            MissionFile::ReadStringStream(kHeader + kStringRecord + prefix + text + kEnd, why),
+            text);
     }
 }
 
@@ -183,7 +186,8 @@ TEST(MissionFile, ReadsOtherWritersLists) {
         R"({"missions": [{"missionData": {"missionType": 5, "diamondsToCollect": 3,
             "upgradeTarget": {"instanceID": 0}, "extra": [1, 2]}}]})";
     std::string why;
-    const auto read = MissionFile::Read(MissionFile::StringStream(MissionFile::ToBase64(json)), why);
+    const auto read =
+        MissionFile::Read(MissionFile::StringStream(MissionFile::ToBase64(json)), why);
     ASSERT_TRUE(read) << why;
     ASSERT_EQ(read->size(), 1u);
     EXPECT_EQ((*read)[0].missionType, MissionType::DiamondCount);
@@ -210,7 +214,8 @@ TEST(MissionFile, RefusesEveryDamagedForm) {
         {"not a string record", kHeader + "\x05" + body.substr(1)},
         {"object id not the root", kHeader + "\x06\x02\x00\x00\x00"s + body.substr(5)},
         {"length past the end", kHeader + kStringRecord + "\xff\xff\xff\xff\x07" + "QUFB" + kEnd},
-        {"length of six bytes", kHeader + kStringRecord + "\x84\x80\x80\x80\x80\x00"s + "QUFB" + kEnd},
+        {"length of six bytes",
+         kHeader + kStringRecord + "\x84\x80\x80\x80\x80\x00"s + "QUFB" + kEnd},
         {"length above 32 bits", kHeader + kStringRecord + "\x84\x80\x80\x80\x10"s + "QUFB" + kEnd},
         {"no end record", good.substr(0, good.size() - 1) + "\x0c"},
         {"bytes after the end", good + "\x00"s},
@@ -233,8 +238,10 @@ TEST(MissionFile, RefusesEveryDamagedForm) {
         {"text a number", withMember(R"("missionDescription": 4)")},
         {"float beyond 32 bits", withMember(R"("missionRewardMultiplier": 1e300)")},
         {"money not an object", withMember(R"("currSpent": 5)")},
-        {"money coefficient a text", withMember(R"("currSpent": {"coefficient": "1", "magnitude": 0})")},
-        {"money magnitude a float", withMember(R"("currSpent": {"coefficient": 1, "magnitude": 0.5})")},
+        {"money coefficient a text",
+         withMember(R"("currSpent": {"coefficient": "1", "magnitude": 0})")},
+        {"money magnitude a float",
+         withMember(R"("currSpent": {"coefficient": 1, "magnitude": 0.5})")},
     };
     for (const auto& [name, bytes] : cases) {
         std::string why;

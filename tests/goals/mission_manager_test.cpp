@@ -105,11 +105,13 @@ TEST_F(MissionsTest, CompletesAtItsTargetOnceAndCountsNothingAfter) {
     int completions = 0;
     hub->OnMissionCompleted.Subscribe(this, [&completions](MissionData*) { ++completions; });
     MissionData& push = Only(MissionType::ButtonPresses, 50);
-    for (int i = 0; i < 49; ++i) hub->OnButtonPressed.Raise();
+    for (int i = 0; i < 49; ++i)
+        hub->OnButtonPressed.Raise();
     EXPECT_FALSE(push.isCompleted);
     hub->OnButtonPressed.Raise();
     EXPECT_TRUE(push.isCompleted);
-    for (int i = 0; i < 5; ++i) hub->OnButtonPressed.Raise();
+    for (int i = 0; i < 5; ++i)
+        hub->OnButtonPressed.Raise();
     EXPECT_EQ(push.pressTimes, 50);
     EXPECT_EQ(completions, 1);
 
@@ -174,10 +176,12 @@ TEST_F(MissionsTest, RenewalKeepsUnclaimedMissionsAndDrawsUpToTheCount) {
     const std::pair<int, size_t> cases[] = {{0, 3}, {1, 4}, {2, 5}, {5, 6}, {7, 7}};
     for (const auto& [kept, expected] : cases) {
         missions->activeMissions.clear();
-        for (int i = 0; i < kept; ++i) Add(MissionType::ChestCount, 1).isCompleted = true;
+        for (int i = 0; i < kept; ++i)
+            Add(MissionType::ChestCount, 1).isCompleted = true;
         Add(MissionType::ButtonPresses, 5);
         Add(MissionType::DiamondCount, 1).isClaimed = true;
-        const MissionData* first = kept > 0 ? &missions->activeMissions.front()->missionData : nullptr;
+        const MissionData* first =
+            kept > 0 ? &missions->activeMissions.front()->missionData : nullptr;
 
         missions->RefreshWithAd();
         ASSERT_EQ(missions->ActiveMissions().size(), expected) << kept << " kept";
@@ -297,9 +301,10 @@ TEST_F(MissionsTest, ADamagedFileIsMovedAsideAndTheMissionsStartFresh) {
     const std::filesystem::path listPath = MissionManager::MissionSave::MissionsPath();
     for (const bool damageAdFile : {true, false}) {
         std::filesystem::remove_all(folder.Path());
-        ASSERT_TRUE(WriteFileAtomically(adPath, damageAdFile ? "garbage" : MissionFile::Write({&ad})));
-        ASSERT_TRUE(WriteFileAtomically(listPath,
-                                        damageAdFile ? MissionFile::Write({&push}) : std::string("\x00\x01", 2)));
+        ASSERT_TRUE(
+            WriteFileAtomically(adPath, damageAdFile ? "garbage" : MissionFile::Write({&ad})));
+        ASSERT_TRUE(WriteFileAtomically(
+            listPath, damageAdFile ? MissionFile::Write({&push}) : std::string("\x00\x01", 2)));
         LastLogout(true);
         LogCapture log;
         StartMissions();
@@ -340,7 +345,8 @@ TEST_F(MissionsTest, ClearingTheSaveStartsFreshWithTheScenesAdMission) {
 
 TEST_F(MissionsTest, RewardMultiplierRoundsHalvesToEven) {
     StartMissions();
-    const std::pair<float, float> cases[] = {{2.5f, 2.0f}, {3.5f, 4.0f}, {7.4f, 7.0f}, {7.6f, 8.0f}};
+    const std::pair<float, float> cases[] = {
+        {2.5f, 2.0f}, {3.5f, 4.0f}, {7.4f, 7.0f}, {7.6f, 8.0f}};
     missions->randomOffset = 0.0f;
     for (const auto& [centre, expected] : cases) {
         missions->buttonValueMultiplier = centre;
