@@ -1,5 +1,6 @@
 #include "core/button_manager.h"
 
+#include "core/game_events_manager.h"
 #include "core/player_currency.h"
 #include "core/spawn_manager.h"
 #include "platform/audio/audio_clips.h"
@@ -35,6 +36,9 @@ void ButtonManager::OnDestroy() {
     if (valueUpgrade != nullptr) {
         valueUpgrade->onReadyToUpgrade.Unsubscribe(this, &ButtonManager::SetButtonUpgradeReady);
     }
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnButtonPressed.Unsubscribe(this, &ButtonManager::CheckForUpgrade);
+    }
 }
 
 void ButtonManager::Initialize() {
@@ -57,6 +61,9 @@ void ButtonManager::Initialize() {
         valueUpgrade->onReadyToUpgrade.Subscribe(this, &ButtonManager::SetButtonUpgradeReady);
         // A mark stored by an earlier session shows at once.
         if (valueUpgrade->ReadyToUpgrade) SetButtonUpgradeReady();
+    }
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnButtonPressed.Subscribe(this, &ButtonManager::CheckForUpgrade);
     }
     if (WorldManager* worlds = WorldManager::Active()) worlds->Initialize();
     FreeUpgradeRefresh();
@@ -89,10 +96,6 @@ void ButtonManager::SetButtonNormal() {
     if (Object* effect = Pool::Spawn(upgradeEffect, at, facing)) {
         Pool::Despawn(effect, kUpgradeEffectSeconds);
     }
-}
-
-bool ButtonManager::UpgradeReady() const {
-    return valueUpgrade != nullptr && valueUpgrade->ReadyToUpgrade;
 }
 
 void ButtonManager::CheckForUpgrade() {

@@ -53,6 +53,9 @@ void PlayerCurrency::Start() {
     }
     totalButtonPresses = PPFS::GetAlphaN(TOTAL_PRESSES_KEY(CurrentWorldId()));
 
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnButtonPressed.Subscribe(this, &PlayerCurrency::OnButtonPressed);
+    }
     LoadAll();
 
     PlayerWallet* wallet = PlayerWallet::Active();
@@ -67,7 +70,13 @@ void PlayerCurrency::Start() {
     if (SpawnManager* spawner = SpawnManager::Active()) spawner->Initialize();
 }
 
-void PlayerCurrency::CountButtonPress() {
+void PlayerCurrency::OnDestroy() {
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnButtonPressed.Unsubscribe(this, &PlayerCurrency::OnButtonPressed);
+    }
+}
+
+void PlayerCurrency::OnButtonPressed() {
     totalButtonPresses += 1;
     PPFS::SetAlphaN(TOTAL_PRESSES_KEY(CurrentWorldId()), totalButtonPresses);
 }

@@ -26,6 +26,7 @@
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
+#include "scenes/bot_arcade.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -75,6 +76,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     bot.wallStart = std::chrono::steady_clock::now();
     world.AddInputHook([&bot] { bot.Tick(); });
     RunSummary::Current().AddWriter(&AutoplayBot::WriteSummary);
+    RunSummary::Current().AddWriter(&BotArcade::WriteSummary);
     return bot;
 }
 
@@ -98,6 +100,7 @@ void AutoplayBot::Tick() {
     if (followedHub == nullptr && hub != nullptr) Follow(hub);
     const double now = Time::timeAsDouble();
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
+    if (BotArcade::PlayFrame()) return;
     if (now - sceneStart < kSettleSeconds || !CoreAreaActive()) return;
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
@@ -132,6 +135,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
     if (std::find(followed.begin(), followed.end(), hub) == followed.end()) {
         hub->OnButtonPressed.Subscribe(this, &AutoplayBot::OnButtonPressed);
         hub->OnAmountReceived.Subscribe(this, &AutoplayBot::OnAmountReceived);
+        BotArcade::Follow(hub);
         followed.push_back(hub);
     }
     followedHub = hub;

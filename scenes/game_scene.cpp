@@ -1,5 +1,6 @@
 #include "scenes/game_scene.h"
 
+#include "bonus/flappy_area.h"
 #include "core/button_pusher.h"
 #include "core/coin_collector.h"
 #include "core/farm_manager.h"
@@ -7,7 +8,6 @@
 #include "core/play_area_adjuster.h"
 #include "core/raycast_button_push.h"
 #include "core/squish_target.h"
-#include "goals/mission_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_window.h"
 #include "platform/engine/object.h"
@@ -107,6 +107,7 @@ void BuildPlayAreas(const TableScene& table) {
         area->SetActive(false);
         *areas[i] = area;
     }
+    FlappyArea::Build(levels->flappy, TableBuilder::kButtonLayer);
 }
 
 // [SECTION] Walls
@@ -355,7 +356,6 @@ GameSceneParts GameScene::Build() {
     Object* managers = parts.table.levels->gameObject();
     managers->AddComponent<FarmManager>();
     parts.offline = managers->AddComponent<OfflineManager>();
-    managers->AddComponent<MissionManager>();
     parts.time = BuildClock(parts, removeAdsOffer);
     return parts;
 }

@@ -1,0 +1,147 @@
+// The executable as a user runs it: its arguments, its exit codes, its last line of output, and
+// (when a display is there) a window run that ends in a screenshot.
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    /// The last line of standard output as JSON (discarded when it is none).
+    nlohmann::json Summary() const {
+        std::string text = out;
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        const size_t start = text.rfind('\n');
+        return nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1),
+                                     nullptr, false);
+    }
+    int ErrLinesWith(const std::string& part) const {
+        std::istringstream lines(err);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    /// Runs quibbet with `arguments` (and its data in a fresh folder).
+    RunResult Run(const std::string& arguments, const std::string& environment = "") {
+        const std::string errFile = (temp / "stderr.txt").string();
+        const std::string command = environment + " " + QUIBBET_EXE + " --data-dir " +
+                                    (temp / "data").string() + " " + arguments + " 2>" + errFile;
+        RunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            result.out.append(buffer, n);
+        const int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream err(errFile);
+        std::stringstream text;
+        text << err.rdbuf();
+        result.err = text.str();
+        return result;
+    }
+    TempDir temp;
+};
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+TEST_F(CommandLineTest, RemoteValuesReachTheServicesAndABadOneIsOneLineNotAFailure) {
+    const RunResult good =
+        Run("--headless --frames 3 --remote use_flatkit=true --remote inter_time=");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.ErrLinesWith("--remote"), 0) << good.err;
+    EXPECT_FALSE(good.Summary().is_discarded()) << good.out;
+
+    for (const char* bad : {"use_flatkit", "=true"}) {
+        const RunResult run = Run(std::string("--headless --frames 3 --remote ") + bad +
+                                  " --remote inter_rain=false");
+        EXPECT_EQ(run.exitCode, 0) << bad;
+        EXPECT_EQ(run.ErrLinesWith(std::string("--remote '") + bad + "'"), 1) << run.err;
+        EXPECT_EQ(run.Summary().value("frames", 0), 3) << run.out;
+    }
+}
+
+TEST_F(CommandLineTest, WrongCombinationsStopWithOneLineAndCodeTwo) {
+    for (const char* arguments :
+         {"--headless --remote", "--headless --screenshot shot.png", "--headless --coins 50",
+          "--showcase dice --headless", "--showcase coins --coins 0 --headless",
+          "--headless --remote a=1 b=2"}) {
+        const RunResult run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.ErrLinesWith("quibbet: "), 1) << arguments << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << arguments;
+    }
+}
+
+TEST_F(CommandLineTest, AScreenshotWithoutADisplayIsReportedAndTheRunStillEnds) {
+    const RunResult run = Run("--frames 2 --screenshot " + (temp / "shot.png").string(),
+                              "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.ErrLinesWith("was not written"), 1) << run.err;
+    EXPECT_EQ(run.Summary().value("frames", 0), 2) << run.out;
+}
+
+TEST_F(CommandLineTest, TheHeadlessCoinShowcaseEndsWithItsCounts) {
+    const RunResult run = Run("--showcase coins --coins 50 --headless --seed 7");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = run.Summary();
+    ASSERT_FALSE(summary.is_discarded()) << run.out;
+    EXPECT_EQ(summary.value("coins_dropped", -1), 50);
+    EXPECT_EQ(summary.value("coins_on_table", -1), 50);
+    EXPECT_EQ(summary.value("coins_lost", -1), 0);
+    EXPECT_TRUE(summary.value("settled", false));
+    EXPECT_GT(summary.value("frame_ms_median", 0.0), 0.0);
+    EXPECT_GE(summary.value("frame_ms_p95", 0.0), summary.value("frame_ms_median", 0.0));
+}
+
+// Under xvfb-run -a: the showcase in a window, its 60th frame written as a PNG.
+TEST_F(CommandLineTest, TheShowcaseInAWindowEndsInAScreenshotOfIt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    const std::string shot = (temp / "showcase.png").string();
+    const RunResult run = Run("--showcase coins --coins 100 --frames 60 --screenshot " + shot,
+                              "LIBGL_ALWAYS_SOFTWARE=1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Summary().value("frames", 0), 60);
+    EXPECT_EQ(run.Summary().value("coins_dropped", 0), 100);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << shot;
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 1280);
+    // Sky, table, walls, coins and text: many colours, not a cleared screen.
+    std::set<int> colours;
+    for (int i = 0; i < width * height; i += 97) {
+        const stbi_uc* p = pixels + static_cast<size_t>(i) * 3;
+        colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 40u);
+}
+
+}  // namespace
