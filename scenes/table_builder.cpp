@@ -27,6 +27,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "playarea/play_area_templates.h"
 #include "progression/upgrade_manager.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/material_manager.h"
@@ -255,6 +256,7 @@ void TableBuilder::ConfigureLayers() {
 
 void TableBuilder::RegisterTemplates(const std::vector<const CoinData*>& coins) {
     CoinTemplates::Register(coins);
+    PlayAreaTemplates::Register();
     Pool::RegisterTemplate(kLootEffect, [] {
         return Burst(kLootEffect, 6, 2.0f, {1.0f, 0.9f, 0.4f, 1.0f});
     });
@@ -295,6 +297,8 @@ TableScene TableBuilder::Build(const TableSceneOptions& options) {
     scene.sfx = managers->AddComponent<SFXManager>();
     scene.wallet = managers->AddComponent<PlayerWallet>(coins);
     scene.upgrades = managers->AddComponent<UpgradeManager>();
+    // The bomber passes just over the pipe: any higher and it flies out of the camera's view.
+    scene.upgrades->bomberSpawnY = kBomberFlightY;
     scene.spawner = managers->AddComponent<SpawnManager>();
     scene.buttonManager = managers->AddComponent<ButtonManager>();
     scene.currency = managers->AddComponent<PlayerCurrency>();

@@ -93,6 +93,8 @@ public:
     static constexpr glm::vec3 kButtonPosition{0.0f, 0.4f, -5.0f};
     static constexpr glm::vec3 kCameraPosition{0.0f, 15.0f, -11.0f};
     static constexpr glm::vec3 kCameraTarget{0.0f, 0.0f, 0.5f};
+    /// Height of the bomber's flight, just over the pipe.
+    static constexpr float kBomberFlightY = 7.6f;
 
     // Pool templates of the effects and of the floating text.
     static constexpr const char* kLootEffect = "Coin Loot Effect";
@@ -106,7 +108,8 @@ public:
     /// through everything). Layer names are project-wide; the collisions are the running
     /// world's.
     static void ConfigureLayers();
-    /// Registers the coin templates and the effect and text templates.
+    /// Registers the coin templates, the effect and text templates and the play-area events' ones
+    /// (runners, their props and effects).
     static void RegisterTemplates(const std::vector<const CoinData*>& coins);
     /// Builds the whole table into the running world's active scene (layers and templates
     /// included).

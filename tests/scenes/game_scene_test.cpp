@@ -22,6 +22,8 @@
 #include "platform/render/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "playarea/play_area_templates.h"
+#include "playarea/runner.h"
 #include "progression/companion_manager.h"
 #include "progression/companion_ui.h"
 #include "progression/world_manager.h"
@@ -296,6 +298,37 @@ TEST_F(GameSceneTest, ANewWorldReloadsThroughTheLoadingSceneAndTheOldOnePaysPass
     const BigNumber before = Gold();
     StepSeconds(3.0);
     EXPECT_EQ(Gold(), before + income * 3.0);
+}
+
+TEST_F(GameSceneTest, EachBoughtRunnerComesAndActsWithinItsInterval) {
+    Boot();
+    UpgradeManager* upgrades = UpgradeManager::Active();
+    for (Upgrade* upgrade : {upgrades->Dynamite_upgrade(), upgrades->Hammer_upgrade(),
+                             upgrades->Mole_upgrade(), upgrades->Bomber_upgrade()}) {
+        upgrade->level() = 1;
+        upgrade->Save();
+    }
+    Restart();
+    std::vector<std::pair<std::string, double>> acts;
+    Runner::OnActed.Subscribe(
+        this, [&acts](const char* kind) { acts.emplace_back(kind, Time::timeAsDouble()); });
+    const double start = Time::timeAsDouble();
+
+    // The schedule: dynamite after 10 s, hammer 10 s later, mole 10 s later, bomber 15 s later;
+    // each act follows its runner's arrival within a few seconds.
+    StepSeconds(48.0);
+    Runner::OnActed.UnsubscribeAll(this);
+
+    const std::pair<const char*, double> expected[] = {
+        {"dynamite", 10.0}, {"hammer", 20.0}, {"mole", 30.0}, {"bomber", 45.0}};
+    ASSERT_EQ(acts.size(), 4u);
+    for (size_t i = 0; i < acts.size(); ++i) {
+        EXPECT_EQ(acts[i].first, expected[i].first);
+        const double after = acts[i].second - start - expected[i].second;
+        EXPECT_GE(after, 0.0) << acts[i].first;
+        EXPECT_LE(after, 3.0) << acts[i].first;
+    }
+    EXPECT_EQ(Pool::SpawnedCount(PlayAreaTemplates::kDynamiteRunner), 0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "platform/pool/pool.h"
 #include "platform/services/services.h"
 #include "playarea/diamond_reward.h"
-#include "playarea/runner.h"
 #include "playarea/special_chest_reward.h"
+#include "progression/i_runner.h"
 #include "support/services/scripted_haptic_service.h"
 #include "ui/trauma_inducer.h"
 
@@ -22,12 +22,15 @@
 namespace {
 
 /// A runner that only records how it was sent.
-class RecordingRunner : public Runner {
+class RecordingRunner : public Behaviour, public IRunner {
 public:
     void Initialize(float speed, float pushMultiplier) override {
-        Runner::Initialize(speed, pushMultiplier);
+        moveSpeed = speed;
+        multiplier = pushMultiplier;
         ++initialized;
     }
+    float moveSpeed = 0.0f;
+    float multiplier = 0.0f;
     int initialized = 0;
 };
 
