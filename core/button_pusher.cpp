@@ -17,7 +17,7 @@ constexpr float kIdleRecheckSeconds = 1.0f;
 void ButtonPusher::Start() {
     if (releaseTargetRotation != nullptr)
         transform().SetRotation(releaseTargetRotation->Rotation());
-    StartRoutine(TapTap());
+    tapping.Start(*this, TapTap());
 }
 
 Routine ButtonPusher::Pose(const Transform* target) {

@@ -3,6 +3,7 @@
 // (a level bought) takes effect at the next push.
 #pragma once
 
+#include "core/level_manager.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 
@@ -21,10 +22,13 @@ public:
     Transform* pushTargetRotation = nullptr;
     Transform* releaseTargetRotation = nullptr;
 
-    /// Takes the rest pose and starts pushing.
+    /// Takes the rest pose and starts pushing (run by the level manager's object, so the
+    /// pushing goes on through a switch of play area).
     void Start() override;
+    void OnDestroy() override { tapping.Stop(); }
 
 private:
+    HostedRoutine tapping;
     Routine TapTap();
     /// Turns from the current rotation to `target`'s, one step per frame.
     Routine Pose(const Transform* target);

@@ -15,7 +15,7 @@ constexpr float kIdleRecheckSeconds = 1.0f;
 
 void CoinCollector::Start() {
     ComputeWait();
-    StartRoutine(Farm());
+    farming.Start(*this, Farm());
 }
 
 void CoinCollector::ComputeWait() {

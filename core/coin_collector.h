@@ -2,6 +2,7 @@
 // point, without effects or haptics, as the finger would. Its speed follows its level.
 #pragma once
 
+#include "core/level_manager.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 
@@ -18,9 +19,14 @@ public:
     float currentWait = 0.0f;
     int lastLevel = -1;
 
+    /// Starts sweeping (run by the level manager's object, so the sweeping goes on through a
+    /// switch of play area).
     void Start() override;
+    void OnDestroy() override { farming.Stop(); }
 
 private:
     void ComputeWait();
     Routine Farm();
+
+    HostedRoutine farming;
 };

@@ -3,6 +3,21 @@
 #include "core/game_events_manager.h"
 #include "platform/services/services.h"
 
+void HostedRoutine::Start(Behaviour& owner, Routine routine) {
+    Stop();
+    LevelManager* levels = LevelManager::Instance();
+    onLevelManager = levels != nullptr;
+    host = onLevelManager ? static_cast<Behaviour*>(levels) : &owner;
+    handle = host->StartRoutine(std::move(routine));
+}
+
+void HostedRoutine::Stop() {
+    // A level manager that has gone took its routines with it.
+    const bool hostAlive = !onLevelManager || LevelManager::Instance() == host;
+    if (host != nullptr && hostAlive) host->StopRoutine(handle);
+    Clear();
+}
+
 void LevelManager::Start() {
     SwitchLevel(core);
 }

@@ -70,6 +70,23 @@ private:
     RoutineHandle pendingAnnouncement;
 };
 
+/// A routine run by the level manager's object, which every switch of play area leaves active,
+/// so that it outlives the area its owner sits in (run by the owner itself while there is no
+/// level manager). The owner stops it when it goes away or is put back in the pool.
+class HostedRoutine {
+public:
+    void Start(Behaviour& owner, Routine routine);
+    /// Ends the routine if it still runs (nothing when its host is gone).
+    void Stop();
+    /// Forgets the routine without stopping it (the routine itself is ending).
+    void Clear() { *this = {}; }
+
+private:
+    Behaviour* host = nullptr;
+    bool onLevelManager = false;
+    RoutineHandle handle;
+};
+
 /// Whether the main table is the shown play area (true while there is no level manager).
 inline bool CoreAreaActive() {
     const LevelManager* levels = LevelManager::Instance();

@@ -67,6 +67,7 @@ void LootableCurrency::OnCollisionEnter(const Collision& collision) {
 }
 
 void LootableCurrency::OnDespawn() {
+    flight.Stop();
     isLooted = false;
     FindParts();
     if (rb != nullptr) {
@@ -78,6 +79,7 @@ void LootableCurrency::OnDespawn() {
 }
 
 void LootableCurrency::OnDestroy() {
+    flight.Stop();
     if (SpawnManager* spawner = SpawnManager::Active()) spawner->Forget(this);
 }
 
@@ -116,8 +118,7 @@ void LootableCurrency::FlyToPosition(glm::vec3 targetPos, float controlPointY,
     flyData.t = 0.0f;
     flyData.lastPos = start;
     flyData.initialized = true;
-    if (flight) StopRoutine(flight);
-    flight = StartRoutine(Fly(targetPos, std::move(landEffect)));
+    flight.Start(*this, Fly(targetPos, std::move(landEffect)));
 }
 
 Routine LootableCurrency::Fly(glm::vec3 targetPos, ObjectTemplate landEffect) {
@@ -155,6 +156,6 @@ Routine LootableCurrency::Fly(glm::vec3 targetPos, ObjectTemplate landEffect) {
         }
     }
     SetTrail(false);
-    flight = {};
+    flight.Clear();
     Pool::Despawn(gameObject());
 }

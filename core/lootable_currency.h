@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/coin_data.h"
+#include "core/level_manager.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/pool/pool.h"
@@ -68,5 +69,7 @@ private:
     bool allowSleep = false;
     /// Position in the spawner's list of coins on the table; -1 when not on the table.
     int tableIndex = -1;
-    RoutineHandle flight;
+    /// The flight, run by the level manager's object so that a switch of play area does not
+    /// leave the coin hanging in the air.
+    HostedRoutine flight;
 };

@@ -1,5 +1,6 @@
 #include "core/spawn_manager.h"
 
+#include "core/collider_wake.h"
 #include "core/level_manager.h"
 #include "core/lootable_currency.h"
 #include "core/pile_manager.h"
@@ -242,10 +243,7 @@ Object* SpawnManager::SpawnObjectFromPipe(const ObjectTemplate& toSpawn, glm::ve
     if (!toSpawn.IsSet()) return nullptr;
     Object* spawned = Pool::Spawn(toSpawn, pos, rot, parent != nullptr ? parent : coreParent);
     if (spawned == nullptr) return nullptr;
-    if (Collider* collider = spawned->GetComponentInChildren<Collider>()) {
-        collider->SetEnabled(false);
-        collider->StartRoutine(EnableColliderAfterDelay(collider, colliderDowntimeOnSpawn));
-    }
+    ColliderWake::After(spawned->GetComponentInChildren<Collider>(), colliderDowntimeOnSpawn);
     if (Rigidbody* body = spawned->GetComponent<Rigidbody>()) {
         body->AddForce(RandomKick(), ForceMode::Impulse);
     }
@@ -312,10 +310,7 @@ SpawnedCoin SpawnManager::SpawnCoin(const CoinData* coin, glm::vec3 pos, glm::qu
     if (spawnLoot) {
         LootCoin(lootable, object, false, true, false);
     } else {
-        if (lootable->myCollider != nullptr) {
-            lootable->StartRoutine(
-                EnableColliderAfterDelay(lootable->myCollider, colliderDowntimeOnSpawn));
-        }
+        ColliderWake::After(lootable->myCollider, colliderDowntimeOnSpawn);
         if (lootable->rb != nullptr) {
             const glm::vec3 kick = RandomKick();
             if (useForce) lootable->rb->AddForce(kick, ForceMode::Impulse);

@@ -191,8 +191,8 @@ private:
     int stepsToCheck = 0;
 };
 
-/// Switches `collider` on after `delaySeconds`, unless its object goes away first. Run it on a
-/// behaviour of the same object.
+/// Switches `collider` on after `delaySeconds`. Run it on a behaviour of the same object, or
+/// through ColliderWake, which outlives a switch of play area.
 Routine EnableColliderAfterDelay(Collider* collider, float delaySeconds);
 
 /// A rotation drawn uniformly from every orientation.

@@ -264,6 +264,37 @@ TEST_F(GameSceneTest, BoughtCompanionsPushAndCollectOnTheirOwn) {
     EXPECT_GT(Gold(), before);
 }
 
+TEST_F(GameSceneTest, CompanionsAndFallingCoinsCarryOnThroughABonusAreaAndBack) {
+    Boot();
+    FundCompanions();
+    BuyCompanion(CompanionType::ButtonPusher);
+    FundCompanions();
+    BuyCompanion(CompanionType::CoinCollector);
+    CountPushesAndLoot();
+    ScriptedInput::Tap(ButtonScreenPoint(), kFinger);
+    world->Step();
+    world->Step();
+    ASSERT_GT(SpawnManager::Active()->CoinsOnTable(), 0) << "no coins in the air";
+
+    // Away while the coins still fall with their colliders off, then back to the table.
+    LevelManager* levels = LevelManager::Instance();
+    levels->EnablePig();
+    StepSeconds(1.0);
+    levels->EnableCore();
+    world->Step();
+    ASSERT_TRUE(levels->CoreActive());
+
+    StepSeconds(3.0);
+    for (const LootableCurrency* coin : SpawnManager::Active()->spawnedCoinData) {
+        EXPECT_GT(coin->transform().Position().y, 0.0f) << "a coin fell through the table";
+    }
+    pushes = 0;
+    looted = 0;
+    StepSeconds(10.0);
+    EXPECT_GE(pushes, 2) << "the pusher stopped";
+    EXPECT_GT(looted, 0) << "the collector stopped";
+}
+
 TEST_F(GameSceneTest, ANewWorldReloadsThroughTheLoadingSceneAndTheOldOnePaysPassively) {
     Boot();
     WorldManager* worlds = WorldManager::Active();
