@@ -8,6 +8,7 @@
 #include "core/play_area_adjuster.h"
 #include "core/raycast_button_push.h"
 #include "core/squish_target.h"
+#include "goals/mission_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_window.h"
 #include "platform/engine/object.h"
@@ -356,6 +357,7 @@ GameSceneParts GameScene::Build() {
     Object* managers = parts.table.levels->gameObject();
     managers->AddComponent<FarmManager>();
     parts.offline = managers->AddComponent<OfflineManager>();
+    managers->AddComponent<MissionManager>();
     parts.time = BuildClock(parts, removeAdsOffer);
     return parts;
 }

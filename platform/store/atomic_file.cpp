@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "platform/log/log.h"
@@ -39,7 +40,33 @@ bool Fail(const std::filesystem::path& path, const char* step, int error) {
     return false;
 }
 
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> MoveFileAside(const std::filesystem::path& file,
+                                                   std::string& reason) {
+    std::filesystem::path aside = file;
+    aside += ".damaged-" + Timestamp();
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++n) {
+        aside = file;
+        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        reason = error.message();
+        return std::nullopt;
+    }
+    return aside;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     std::filesystem::path folder = path.parent_path();

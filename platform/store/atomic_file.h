@@ -12,6 +12,12 @@
 /// line, leaves the old file and no temporary file behind, and returns false.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+/// Renames a damaged file to "<file>.damaged-<UTC time>" (with a number added when that name is
+/// taken), so that it is kept for a look but no longer read. Returns the new path, or nothing
+/// with the reason when it cannot be renamed.
+std::optional<std::filesystem::path> MoveFileAside(const std::filesystem::path& file,
+                                                   std::string& reason);
+
 /// The whole contents of a regular file, or nothing when it is missing or cannot be read (no log
 /// line: the caller knows what a missing file means).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/store/atomic_file.h"
 
 namespace {
 
@@ -290,33 +290,15 @@ bool BlamesFile(const Failure& failure) {
     }
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-// Renames the file and its journal files to "<file>.damaged-<UTC time>"; returns the new name of
+// Moves the file aside (MoveFileAside) with its journal files beside it; returns the new name of
 // the file, or nothing (with the reason) when it cannot be renamed.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                std::string& reason) {
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + Timestamp();
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++n) {
-        aside = file;
-        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    }
+    std::optional<std::filesystem::path> aside = MoveFileAside(file, reason);
+    if (!aside) return std::nullopt;
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        reason = error.message();
-        return std::nullopt;
-    }
     for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path from = file, to = aside;
+        std::filesystem::path from = file, to = *aside;
         from += suffix;
         to += suffix;
         if (std::filesystem::exists(std::filesystem::symlink_status(from))) {

@@ -1,0 +1,215 @@
+#include "goals/mission_data.h"
+
+#include "core/game_events_manager.h"
+#include "goals/mission_manager.h"
+#include "platform/log/log.h"
+#include "progression/upgrade.h"
+#include "progression/upgrade_manager.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Seconds after the last looted or spent coin before the files are written: the money
+/// counters change many times a second.
+constexpr float kMoneySaveDelay = 2.0f;
+
+void SaveNow() {
+    MissionManager::MissionSave::SaveProgress();
+}
+
+void SaveSoon() {
+    if (MissionManager* manager = MissionManager::Active()) manager->SaveAfter(kMoneySaveDelay);
+}
+
+void RaiseProgress(MissionData* data) {
+    if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnMissionProgress.Raise(data);
+}
+
+/// count ÷ target within 0 … 1 (a target of zero or less is reached at once).
+float Ratio(const BigNumber& count, const BigNumber& target) {
+    if (target <= BigNumber::Zero()) return 1.0f;
+    if (count >= target) return 1.0f;
+    return std::clamp(static_cast<float>((count / target).ToDouble()), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+MissionData::~MissionData() {
+    DetachCounter();
+}
+
+void MissionData::CompleteWhen(bool reached) {
+    if (!reached) return;
+    isCompleted = true;
+    if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnMissionCompleted.Raise(this);
+}
+
+void MissionData::AddButtonPress() {
+    if (isCompleted) return;
+    ++pressTimes;
+    SaveNow();
+    RaiseProgress(this);
+    CompleteWhen(pressTimes >= timesToPress);
+}
+
+void MissionData::AddAmountToCollect(const BigNumber& amount) {
+    if (isCompleted) return;
+    currentCollected += amount;
+    RaiseProgress(this);
+    SaveSoon();
+    CompleteWhen(currentCollected >= amountToCollect);
+}
+
+void MissionData::AddToUpgradeCounter(Upgrade* upgrade) {
+    if (isCompleted || upgrade == nullptr || upgradeTarget.empty() ||
+        upgrade->name != upgradeTarget) {
+        return;
+    }
+    ++currUpgrades;
+    RaiseProgress(this);
+    SaveNow();
+    CompleteWhen(currUpgrades >= levelsToUpgrade);
+}
+
+void MissionData::AddToSpentAmount(const BigNumber& amount) {
+    if (isCompleted) return;
+    currSpent += amount;
+    RaiseProgress(this);
+    SaveSoon();
+    CompleteWhen(currSpent >= spendAmount);
+}
+
+void MissionData::AddChestCounter() {
+    if (isCompleted) return;
+    ++currChests;
+    RaiseProgress(this);
+    SaveNow();
+    CompleteWhen(currChests >= chestsToCollect);
+}
+
+void MissionData::AddDiamondCounter() {
+    if (isCompleted) return;
+    ++currDiamonds;
+    RaiseProgress(this);
+    SaveNow();
+    CompleteWhen(currDiamonds >= diamondsToCollect);
+}
+
+void MissionData::AddWatchedAd() {
+    if (isCompleted) return;
+    ++adsWatched;
+    RaiseProgress(this);
+    SaveNow();
+    if (adsWatched < adsToWatch) return;
+    CompleteWhen(true);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnSpecialMissionCompleted.Raise();
+}
+
+void MissionData::CompleteWithoutNotification() {
+    pressTimes = timesToPress;
+    currentCollected = amountToCollect;
+    currUpgrades = levelsToUpgrade;
+    currSpent = spendAmount;
+    currChests = chestsToCollect;
+    currDiamonds = diamondsToCollect;
+    adsWatched = adsToWatch;
+}
+
+bool MissionData::AttachCounter() {
+    if (link.attached) return true;
+    const int type = static_cast<int>(missionType);
+    if (type < 0 || type >= kMissionTypeCount) {
+        Log::Error("Mission type {} is not a mission type; the mission counts nothing", type);
+        return false;
+    }
+    GameEventsManager* hub = GameEventsManager::Instance();
+    if (hub == nullptr) return false;
+    switch (missionType) {
+        case MissionType::ButtonPresses:
+            hub->OnButtonPressed.Subscribe(this, &MissionData::AddButtonPress);
+            break;
+        case MissionType::CollectAmount:
+            hub->OnAmountReceived.Subscribe(this, &MissionData::AddAmountToCollect);
+            break;
+        case MissionType::UpgradeAmount:
+            hub->OnUpgradeLevelUp.Subscribe(this, &MissionData::AddToUpgradeCounter);
+            break;
+        case MissionType::SpendAmount:
+            hub->OnAmountSpent.Subscribe(this, &MissionData::AddToSpentAmount);
+            break;
+        case MissionType::ChestCount:
+            hub->OnChestCollected.Subscribe(this, &MissionData::AddChestCounter);
+            break;
+        case MissionType::DiamondCount:
+            hub->OnDiamondCollected.Subscribe(this, &MissionData::AddDiamondCounter);
+            break;
+        case MissionType::WatchAds:
+            hub->OnRewardAdWatched.Subscribe(this, &MissionData::AddWatchedAd);
+            break;
+    }
+    link.attached = missionType;
+    return true;
+}
+
+void MissionData::DetachCounter() {
+    if (!link.attached) return;
+    const MissionType type = *link.attached;
+    link.attached.reset();
+    GameEventsManager* hub = GameEventsManager::Instance();
+    if (hub == nullptr) return;
+    switch (type) {
+        case MissionType::ButtonPresses:
+            hub->OnButtonPressed.Unsubscribe(this, &MissionData::AddButtonPress);
+            break;
+        case MissionType::CollectAmount:
+            hub->OnAmountReceived.Unsubscribe(this, &MissionData::AddAmountToCollect);
+            break;
+        case MissionType::UpgradeAmount:
+            hub->OnUpgradeLevelUp.Unsubscribe(this, &MissionData::AddToUpgradeCounter);
+            break;
+        case MissionType::SpendAmount:
+            hub->OnAmountSpent.Unsubscribe(this, &MissionData::AddToSpentAmount);
+            break;
+        case MissionType::ChestCount:
+            hub->OnChestCollected.Unsubscribe(this, &MissionData::AddChestCounter);
+            break;
+        case MissionType::DiamondCount:
+            hub->OnDiamondCollected.Unsubscribe(this, &MissionData::AddDiamondCounter);
+            break;
+        case MissionType::WatchAds:
+            hub->OnRewardAdWatched.Unsubscribe(this, &MissionData::AddWatchedAd);
+            break;
+    }
+}
+
+float MissionData::ProgressFraction() const {
+    switch (missionType) {
+        case MissionType::ButtonPresses:
+            return Ratio(pressTimes, timesToPress);
+        case MissionType::CollectAmount:
+            return Ratio(currentCollected, amountToCollect);
+        case MissionType::UpgradeAmount:
+            return Ratio(currUpgrades, levelsToUpgrade);
+        case MissionType::SpendAmount:
+            return Ratio(currSpent, spendAmount);
+        case MissionType::ChestCount:
+            return Ratio(currChests, chestsToCollect);
+        case MissionType::DiamondCount:
+            return Ratio(currDiamonds, diamondsToCollect);
+        case MissionType::WatchAds:
+            return Ratio(adsWatched, adsToWatch);
+    }
+    return 0.0f;
+}
+
+Upgrade* MissionData::TargetUpgrade() const {
+    if (upgradeTarget.empty()) return nullptr;
+    UpgradeManager* upgrades = UpgradeManager::Active();
+    if (upgrades == nullptr) return nullptr;
+    for (Upgrade* upgrade : upgrades->allUpgrades) {
+        if (upgrade->name == upgradeTarget) return upgrade;
+    }
+    return nullptr;
+}
