@@ -105,8 +105,20 @@ private:
 /// The saved wrapper of one mission.
 class Mission {
 public:
+    Mission() : serial(++lastSerial) {}
+    Mission(const Mission&) = delete;
+    Mission& operator=(const Mission&) = delete;
+
     MissionData missionData;
+
+    /// Tells missions apart for the length of a run (never saved): a reward that arrives after
+    /// an ad finds its mission by it, or nothing once the list has been drawn again.
+    uint64_t Serial() const { return serial; }
 
     MissionData& GetMissionData() { return missionData; }
     const MissionData& GetMissionData() const { return missionData; }
+
+private:
+    static inline uint64_t lastSerial = 0;
+    uint64_t serial;
 };

@@ -6,6 +6,7 @@
 #include "goals/i_mission_onboarding.h"
 #include "goals/mission_file.h"
 #include "goals/mission_settings.h"
+#include "goals/missions_ui.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/hook.h"
 #include "platform/log/log.h"
@@ -129,6 +130,7 @@ void MissionManager::SetUp() {
         hub->OnMissionsWindowOpened.Subscribe(this, &MissionManager::UpdateMissionNotification);
     }
     setUp = true;
+    RedrawWindow();
 }
 
 void MissionManager::OnDestroy() {
@@ -175,6 +177,11 @@ void MissionManager::OnDailyReset() {
         if (!mission->missionData.isClaimed) mission->missionData.DetachCounter();
     }
     Init();
+    RedrawWindow();
+}
+
+void MissionManager::RedrawWindow() {
+    if (MissionsUI* window = MissionsUI::Active()) window->RefreshAllMissionUIs();
 }
 
 //-------------------------------------------------------------------------------------------------
@@ -237,12 +244,21 @@ BigNumber MissionManager::ClaimMission(Mission& mission) {
 void MissionManager::RefreshWithAd() {
     ClearButKeepUnclaimed();
     UpdateMissionNotification();
+    RedrawWindow();
 }
 
 Mission* MissionManager::FindMission(const MissionData* data) {
     if (data == &adMission.missionData) return &adMission;
     for (const std::unique_ptr<Mission>& mission : activeMissions) {
         if (&mission->missionData == data) return mission.get();
+    }
+    return nullptr;
+}
+
+Mission* MissionManager::FindMission(uint64_t serial) {
+    if (adMission.Serial() == serial) return &adMission;
+    for (const std::unique_ptr<Mission>& mission : activeMissions) {
+        if (mission->Serial() == serial) return mission.get();
     }
     return nullptr;
 }

@@ -122,6 +122,8 @@ public:
     void RefreshWithAd();
     /// The mission of the ad mission or the list that holds `data`, or nullptr.
     Mission* FindMission(const MissionData* data);
+    /// The mission with this serial (Mission::Serial), or nullptr.
+    Mission* FindMission(uint64_t serial);
 
     //---------------------------------------------------------------------------------------------
     // [SECTION] Renewal
@@ -166,6 +168,8 @@ private:
     void OnMissionCompleted(MissionData* data);
     void OnDailyTimerTick(DateTime timer);
     void OnDailyReset();
+    /// The missions window's rows again (a new list leaves the old rows bound to nothing).
+    void RedrawWindow();
     /// Writes `bytes` to `path` unless the file already holds them.
     void WriteIfChanged(const std::filesystem::path& path, std::string bytes, std::string& last);
     void FlushPendingSave();

@@ -9,6 +9,7 @@
 #include "core/raycast_button_push.h"
 #include "core/squish_target.h"
 #include "goals/mission_manager.h"
+#include "goals/missions_ui.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_window.h"
 #include "platform/engine/object.h"
@@ -357,7 +358,9 @@ GameSceneParts GameScene::Build() {
     Object* managers = parts.table.levels->gameObject();
     managers->AddComponent<FarmManager>();
     parts.offline = managers->AddComponent<OfflineManager>();
-    managers->AddComponent<MissionManager>();
+    MissionManager* missions = managers->AddComponent<MissionManager>();
+    missions->anim = parts.hud.missionsAnim;
+    MissionsUI::BuildWindow(parts.table.overlay->gameObject(), parts.gui, missions);
     parts.time = BuildClock(parts, removeAdsOffer);
     return parts;
 }

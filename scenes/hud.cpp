@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kKeySprite = "HudKey";
 constexpr const char* kCompanionsSprite = "HudCompanions";
 constexpr const char* kMapSprite = "HudMap";
+constexpr const char* kMissionsSprite = "HudMissions";
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kPill{0.08f, 0.1f, 0.2f, 0.62f};
@@ -109,6 +110,37 @@ void PaintMap(PixelCanvas& canvas) {
     canvas.Fill([](glm::vec2 q) { return Sdf::Circle(q, {0.4f, 0.42f}, 0.08f); }, kWhite);
 }
 
+/// A clipboard with two ticked lines: the missions.
+void PaintMissions(PixelCanvas& canvas) {
+    const glm::vec4 ink{0.2f, 0.13f, 0.06f, 1.0f};
+    const glm::vec4 tick{0.3f, 0.8f, 0.3f, 1.0f};
+    const auto board = [](glm::vec2 q) {
+        return Sdf::Box(q, {0.0f, -0.08f}, {0.62f, 0.78f}, 0.12f);
+    };
+    const auto clip = [](glm::vec2 q) { return Sdf::Box(q, {0.0f, 0.72f}, {0.3f, 0.14f}, 0.08f); };
+    canvas.Fill([&](glm::vec2 q) { return Sdf::Union(board(q), clip(q)) - 0.08f; }, ink);
+    canvas.Fill(board, glm::vec4{0.95f, 0.78f, 0.45f, 1.0f});
+    canvas.Fill(
+        [](glm::vec2 q) {
+            return Sdf::Box(q, {0.0f, -0.12f}, {0.5f, 0.62f}, 0.06f);
+        },
+        glm::vec4{1.0f, 0.98f, 0.92f, 1.0f});
+    canvas.Fill(clip, glm::vec4{0.6f, 0.64f, 0.72f, 1.0f});
+    for (float y : {0.22f, -0.32f}) {
+        canvas.Fill(
+            [y](glm::vec2 q) {
+                return Sdf::Union(Sdf::Capsule(q, {-0.38f, y}, {-0.25f, y - 0.13f}, 0.06f),
+                                  Sdf::Capsule(q, {-0.25f, y - 0.13f}, {-0.02f, y + 0.15f}, 0.06f));
+            },
+            tick);
+        canvas.Fill(
+            [y](glm::vec2 q) {
+                return Sdf::Capsule(q, {0.1f, y}, {0.38f, y}, 0.05f);
+            },
+            ink);
+    }
+}
+
 void RegisterIcons() {
     SpriteAtlas* atlas = SpriteAtlas::Current();
     if (atlas == nullptr) return;
@@ -117,6 +149,8 @@ void RegisterIcons() {
     if (atlas->Find(kCompanionsSprite) == nullptr)
         atlas->AddItemSprite(kCompanionsSprite, PaintCompanions);
     if (atlas->Find(kMapSprite) == nullptr) atlas->AddItemSprite(kMapSprite, PaintMap);
+    if (atlas->Find(kMissionsSprite) == nullptr)
+        atlas->AddItemSprite(kMissionsSprite, PaintMissions);
 }
 
 // [SECTION] Pieces
@@ -306,6 +340,12 @@ HudParts Hud::Build(TableScene& table, GUIManager& gui) {
         MenuButton(hud, kMapButton, {1.0f, 0.0f}, {-24.0f, kMenuRowY}, ButtonLook::Purple,
                    kMapSprite, Localization::Get("map_title", "Map"), &parts.mapAnim);
     parts.mapButton->onClick.Subscribe(&gui, &GUIManager::ToggleMapsWindow);
+    // Over the companions, on the left edge.
+    parts.missionsButton = MenuButton(
+        hud, kMissionsButton, {0.0f, 0.0f}, {24.0f, kMenuRowY + kMenuButtonHeight + 24.0f},
+        ButtonLook::Green, kMissionsSprite, Localization::Get("missions_button", "Missions"),
+        &parts.missionsAnim);
+    parts.missionsButton->onClick.Subscribe(&gui, &GUIManager::ToggleMissionsWindow);
 
     // The shop, under the keys it sells.
     parts.storeButton = WindowBuilder::LookButton(hud, kStoreButton, {1.0f, 1.0f}, {84.0f, 84.0f},
@@ -323,7 +363,8 @@ HudParts Hud::Build(TableScene& table, GUIManager& gui) {
     }
     // The first set plays until the button animation set (from the boot) hands out its choice.
     const std::shared_ptr<const AnimatorController> first = MenuButtonAnimations().front().anim;
-    for (Animator* anim : {parts.companionsAnim, parts.upgradesAnim, parts.mapAnim}) {
+    for (Animator* anim :
+         {parts.companionsAnim, parts.upgradesAnim, parts.mapAnim, parts.missionsAnim}) {
         if (anim != nullptr) anim->SetController(first);
     }
     return parts;

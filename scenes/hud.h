@@ -1,9 +1,9 @@
 // The main screen over the table: the gold balance in its pill, the key count, the push button's
 // level with its progress in pushes towards the next level and the push value, and the menu
 // buttons along the bottom that open the companions, the upgrades and the map through the
-// window manager, with the shop's button under the key count (the shop's window must be built
-// first, for its icon). It also holds the menu buttons' two attention animations, which the
-// bootstrap scene hands to the button animation set.
+// window manager (the missions button stands over the companions), with the shop's button under
+// the key count (the shop's window must be built first, for its icon). It also holds the menu
+// buttons' two attention animations, which the bootstrap scene hands to the button animation set.
 //
 // Units are canvas units of the 720x1280 overlay (y up).
 #pragma once
@@ -29,10 +29,12 @@ struct HudParts {
     Button* upgradesButton = nullptr;
     Button* mapButton = nullptr;
     Button* storeButton = nullptr;
+    Button* missionsButton = nullptr;
     /// The menu buttons' wiggles (bool parameter "wiggle"), already playing the first set.
     Animator* companionsAnim = nullptr;
     Animator* upgradesAnim = nullptr;
     Animator* mapAnim = nullptr;
+    Animator* missionsAnim = nullptr;
 };
 
 class Hud {
@@ -41,6 +43,7 @@ public:
     static constexpr const char* kCompanionsButton = "Companions Button";
     static constexpr const char* kMapButton = "Map Button";
     static constexpr const char* kStoreButton = "Store Button";
+    static constexpr const char* kMissionsButton = "Missions Button";
     /// The upgrades button, as the window builder names it.
     static constexpr const char* kUpgradesButton = "Upgrades Button";
     /// The menu row's bottom edge (above the banner ad's strip) and its buttons' height (the
