@@ -68,6 +68,33 @@ bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+TEST_F(CommandLineTest, AHeadlessRunEndsWithItsSummaryAsJson) {
+    const RunResult run = Run("--headless --frames 10 --seed 5");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = run.Summary();
+    ASSERT_TRUE(summary.is_object()) << run.out;
+    EXPECT_EQ(summary["frames"], 10);
+    EXPECT_NEAR(summary["game_seconds"].get<double>(), 10.0 / 60.0, 1e-9);
+    EXPECT_GE(summary["wall_seconds"].get<double>(), 0.0);
+    EXPECT_EQ(summary["seed"], 5);
+}
+
+TEST_F(CommandLineTest, SecondsOfGameTimeSetTheLength) {
+    const RunResult run = Run("--headless --seconds 2");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Summary()["frames"], 120);
+}
+
+TEST_F(CommandLineTest, WrongArgumentsExitWithCodeTwo) {
+    for (const char* arguments :
+         {"--frames -1", "--frames 2 --seconds 2", "--bogus", "--seconds soon", "stray"}) {
+        SCOPED_TRACE(arguments);
+        const RunResult run = Run(std::string("--headless ") + arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
 TEST_F(CommandLineTest, RemoteValuesReachTheServicesAndABadOneIsOneLineNotAFailure) {
     const RunResult good =
         Run("--headless --frames 3 --remote use_flatkit=true --remote inter_time=");

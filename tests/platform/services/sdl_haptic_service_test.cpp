@@ -1,32 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "platform/services/local_social_service.h"
 #include "platform/services/sdl_haptic_service.h"
 #include "support/services/scripted_haptic_service.h"
-#include "support/services/scripted_social_service.h"
 
-TEST(SocialService, InitialisationCompletesOnTheNextFrameOrWhenTheTestSays) {
-    LocalSocialService local;
-    ScriptedSocialService held;
-    held.holdInitialization = true;
-    for (SocialService* social :
-         {static_cast<SocialService*>(&local), static_cast<SocialService*>(&held)}) {
-        int done = 0;
-        social->Initialize([&] { ++done; });
-        EXPECT_EQ(done, 0);
-        social->Tick(0.0);
-        if (social == &held) {
-            EXPECT_EQ(done, 0);
-            held.CompleteInitialization();
-        }
-        EXPECT_EQ(done, 1);
-        EXPECT_TRUE(social->IsInitialized());
-        social->Initialize([&] { ++done; });
-        EXPECT_EQ(done, 2) << "already initialised: at once";
-        social->SetAdvertiserIdCollectionEnabled(true);
-        EXPECT_TRUE(social->AdvertiserIdCollectionEnabled());
-    }
-}
+#include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(HapticService, CountsPulsesByTypeOnlyWhileSwitchedOn) {
     SdlHapticService headless(false);

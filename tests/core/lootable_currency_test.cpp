@@ -1,8 +1,8 @@
 // The whole table with real physics and scripted fingers: a push drops its value in coins,
 // dragging over them loots them into the balance and the store, and backgrounding the app
 // credits whatever is still on the table.
-#include "core/game_events_manager.h"
 #include "core/lootable_currency.h"
+#include "core/game_events_manager.h"
 #include "core/player_currency.h"
 #include "core/ppfs.h"
 #include "core/raycast_button_push.h"

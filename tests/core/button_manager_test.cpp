@@ -1,7 +1,7 @@
 // The push button: fingers during loading, levelling up on a push, the free level-up offer, the
 // pusher companion's cadence and the menu buttons' animation set.
-#include "core/button_anim_manager.h"
 #include "core/button_manager.h"
+#include "core/button_anim_manager.h"
 #include "core/button_pusher.h"
 #include "core/game_events_manager.h"
 #include "core/loading_manager.h"

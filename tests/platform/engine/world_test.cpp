@@ -1,5 +1,5 @@
-#include "platform/engine/object.h"
 #include "platform/engine/world.h"
+#include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "recorder.h"
 #include "support/world_fixture.h"
