@@ -8,7 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_folder.h"
-#include "progression/upgrades/upgrade_scene.h"
+#include "progression/upgrade_scene.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
