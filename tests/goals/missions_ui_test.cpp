@@ -9,7 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "support/temp_dir.h"
-#include "ui/windows/windows_scene.h"
+#include "ui/windows_scene.h"
 
 #include <cstdlib>
 #include <filesystem>
