@@ -324,15 +324,11 @@ void MissionManager::CreateMission() {
             data.amountToCollect = goldTarget(collectMissionMultiplierMinMax);
             data.missionDescription = collectMissionDescription();
             break;
-        case MissionType::UpgradeAmount: {
-            const std::vector<Upgrade*> all =
-                upgrades != nullptr ? upgrades->AllUpgrades() : std::vector<Upgrade*>{};
-            if (!all.empty())
-                data.upgradeTarget = all[Random::Range(0, static_cast<int>(all.size()))]->name;
+        case MissionType::UpgradeAmount:
+            if (const Upgrade* target = DrawTargetUpgrade()) data.upgradeTarget = target->name;
             data.levelsToUpgrade = Random::Range(upgradeMissionMinMax.x, upgradeMissionMinMax.y);
             data.missionDescription = upgradeMissionDescription();
             break;
-        }
         case MissionType::SpendAmount:
             data.spendAmount = goldTarget(spendMissionMultiplierMinMax);
             data.missionDescription = spendMissionDescription();
@@ -350,6 +346,17 @@ void MissionManager::CreateMission() {
     data.missionRewardMultiplier = GetRandomMissionRewardMultiplier();
     data.AttachCounter();
     activeMissions.push_back(std::move(mission));
+}
+
+Upgrade* MissionManager::DrawTargetUpgrade() {
+    const UpgradeManager* upgrades = UpgradeManager::Active();
+    if (upgrades == nullptr || upgrades->allUpgrades.empty()) return nullptr;
+    std::vector<Upgrade*> candidates;
+    for (Upgrade* upgrade : upgrades->allUpgrades) {
+        if (upgrade->GetUpgradeStatus() == UpgradeStatus::Available) candidates.push_back(upgrade);
+    }
+    if (candidates.empty()) candidates = upgrades->AllUpgrades();
+    return candidates[Random::Range(0, static_cast<int>(candidates.size()))];
 }
 
 float MissionManager::GetRandomMissionRewardMultiplier() const {

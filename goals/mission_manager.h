@@ -25,6 +25,7 @@
 #include <vector>
 
 class Animator;
+class Upgrade;
 class Text;
 
 class MissionManager : public Behaviour {
@@ -137,6 +138,9 @@ public:
     void ClearButKeepUnclaimed();
     /// Draws one random mission (never an ad mission) and appends it, counting.
     void CreateMission();
+    /// A target for an upgrade mission: one of the upgrades that can be levelled in this world
+    /// (any upgrade when none can), drawn uniformly; nullptr without upgrades.
+    static Upgrade* DrawTargetUpgrade();
     /// A fresh reward multiplier: uniform in buttonValueMultiplier ± randomOffset, rounded to
     /// the nearest whole number (halves to even).
     float GetRandomMissionRewardMultiplier() const;

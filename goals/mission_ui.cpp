@@ -6,12 +6,10 @@
 #include "monetisation/ads_manager.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
-#include "platform/random/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade.h"
-#include "progression/upgrade_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/ui_phrases.h"
 
@@ -102,14 +100,14 @@ void MissionUI::DrawCounts(const std::string& description) {
             break;
         case MissionType::UpgradeAmount: {
             Upgrade* target = m.TargetUpgrade();
-            UpgradeManager* upgrades = UpgradeManager::Active();
-            if (target == nullptr && upgrades != nullptr && !upgrades->allUpgrades.empty()) {
-                // A stored target that no longer names an upgrade: a new one, saved shortly.
-                const std::vector<Upgrade*> all = upgrades->AllUpgrades();
-                target = all[Random::Range(0, static_cast<int>(all.size()))];
-                mission->upgradeTarget = target->name;
-                if (MissionManager* manager = MissionManager::Active())
+            if (target == nullptr) {
+                // A stored target that names no upgrade: a new one, saved shortly.
+                target = MissionManager::DrawTargetUpgrade();
+                MissionManager* manager = MissionManager::Active();
+                if (target != nullptr && manager != nullptr) {
+                    mission->upgradeTarget = target->name;
                     manager->SaveAfter(kRetargetSaveDelay);
+                }
             }
             text = FormatPhrase(description, target != nullptr ? target->title() : std::string(),
                                 m.levelsToUpgrade);

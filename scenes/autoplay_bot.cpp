@@ -27,6 +27,7 @@
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "scenes/bot_arcade.h"
+#include "scenes/bot_missions.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -77,6 +78,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     world.AddInputHook([&bot] { bot.Tick(); });
     RunSummary::Current().AddWriter(&AutoplayBot::WriteSummary);
     RunSummary::Current().AddWriter(&BotArcade::WriteSummary);
+    RunSummary::Current().AddWriter(&BotMissions::WriteSummary);
     return bot;
 }
 
@@ -125,6 +127,7 @@ void AutoplayBot::Tick() {
     if (now >= sweepEnds) Sweep();
     if (now >= nextShop) {
         Shop();
+        BotMissions::ClaimReady();
         EnterNextWorld();
         nextShop = now + shopInterval;
     }
@@ -136,6 +139,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
         hub->OnButtonPressed.Subscribe(this, &AutoplayBot::OnButtonPressed);
         hub->OnAmountReceived.Subscribe(this, &AutoplayBot::OnAmountReceived);
         BotArcade::Follow(hub);
+        BotMissions::Follow(hub);
         followed.push_back(hub);
     }
     followedHub = hub;

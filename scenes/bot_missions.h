@@ -1,0 +1,24 @@
+// The autoplay bot and the missions: whenever a mission (or the ad mission) waits to be claimed
+// and no reward window is up, it opens the missions window, presses that row's claim button and
+// closes the window again, leaving the reward window for the bot to collect. It counts the
+// claims for the run summary.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+class GameEventsManager;
+
+class BotMissions {
+public:
+    /// Claims one ready mission through the missions window; true when it pressed a button.
+    static bool ClaimReady();
+    /// Starts counting the claims of a game scene's hub (once per hub).
+    static void Follow(GameEventsManager* hub);
+    /// Adds "missions_claimed" to the summary.
+    static void WriteSummary(nlohmann::json& summary);
+
+    int claimed = 0;
+
+private:
+    void OnMissionClaimed();
+};
