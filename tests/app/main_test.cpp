@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -93,6 +94,22 @@ TEST_F(CommandLineTest, WrongArgumentsExitWithCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// Headless runs use a fixed step and the seeded random source: the bot's whole game replays.
+TEST_F(CommandLineTest, TwoSeededAutoplayRunsEndWithTheSameSummaryApartFromTimings) {
+    nlohmann::json summaries[2];
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(temp / "data");  // each run starts as a fresh install
+        const RunResult result = Run("--headless --seconds 300 --autoplay --seed 11");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        summaries[run] = result.Summary();
+        ASSERT_TRUE(summaries[run].is_object()) << result.out;
+        for (const char* timing : {"wall_seconds", "fps", "frame_ms_median", "frame_ms_p95"})
+            summaries[run].erase(timing);
+    }
+    EXPECT_GT(summaries[0].value("pushes", 0), 0) << "the bot played";
+    EXPECT_EQ(summaries[0], summaries[1]) << summaries[0].dump() << "\n" << summaries[1].dump();
 }
 
 TEST_F(CommandLineTest, RemoteValuesReachTheServicesAndABadOneIsOneLineNotAFailure) {
