@@ -9,3 +9,10 @@ void CoinSpawnData::AddCoinToSpawn(const CoinData* coin, int amount) {
     }
     CoinToSpawnData.emplace_back(coin, amount);
 }
+
+BigNumber CoinSpawnData::TotalValue() const {
+    BigNumber total;
+    for (const auto& [coin, count] : CoinToSpawnData)
+        total += coin->rawValue * static_cast<double>(count);
+    return total;
+}

@@ -14,6 +14,8 @@ struct CoinSpawnData {
 
     /// Adds `amount` coins of `coin`, inserting the denomination at the end when it is new.
     void AddCoinToSpawn(const CoinData* coin, int amount = 1);
+    /// What the coins of the bag are worth together.
+    BigNumber TotalValue() const;
 };
 
 /// A coin that was dropped on the table, with its denomination.

@@ -32,6 +32,10 @@ constexpr int kSplitDigits = 12;
 /// 351.99999999999994); far above a double's rounding error, far below one unit at 12 digits.
 constexpr double kDigitTolerance = 1e-13;
 
+/// Digits of kMaxCoinsOfLargest: an amount more powers of ten beyond the largest coin is capped
+/// without counting.
+constexpr int kMaxCoinsDigits = 4;
+
 int64_t PowerOfTen(int exponent) {
     return static_cast<int64_t>(ScientificNumber::PowerOfTen(exponent));
 }
@@ -82,14 +86,27 @@ CoinSpawnData PlayerWallet::ValueToCoins(BigNumber rawValue) const {
     int64_t units = static_cast<int64_t>(std::floor(scaled * (1.0 + kDigitTolerance)));
     if (units >= PowerOfTen(exponent - low + 1)) ++exponent;  // rounding carried into a new digit
 
+    int place = exponent;
     if (exponent > top) {
-        const float count = std::floor(std::pow(10.0f, static_cast<float>(exponent - top)));
-        result.AddCoinToSpawn(coinsPowerOfTenEquiv.at(top), count >= kMaxCoinsOfLargest
-                                                                ? kMaxCoinsOfLargest
-                                                                : static_cast<int>(count));
-        return result;
+        // Every digit above the largest coin is paid in that coin (3.5e7 on a ladder that ends
+        // at 1e4 is 3500 of it), then the rest goes on down the ladder; past
+        // kMaxCoinsOfLargest the count stops there.
+        const CoinData* largest = coinsPowerOfTenEquiv.at(top);
+        if (exponent - top > kMaxCoinsDigits) {
+            result.AddCoinToSpawn(largest, kMaxCoinsOfLargest);
+            return result;
+        }
+        const int64_t unitValue = PowerOfTen(top - low);
+        const int64_t count = units / unitValue;
+        if (count >= kMaxCoinsOfLargest) {
+            result.AddCoinToSpawn(largest, kMaxCoinsOfLargest);
+            return result;
+        }
+        result.AddCoinToSpawn(largest, static_cast<int>(count));
+        units -= count * unitValue;
+        place = top - 1;
     }
-    for (int place = exponent; place >= low && units > 0; --place) {
+    for (; place >= low && units > 0; --place) {
         const int64_t unitValue = PowerOfTen(place - low);
         const int64_t count = units / unitValue;
         units -= count * unitValue;

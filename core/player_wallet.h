@@ -44,8 +44,8 @@ public:
 
     /// Splits an amount into coins, largest denomination first. An amount of magnitude 0 is
     /// first rounded to whole gold (halves to the even neighbour); fractions of larger amounts
-    /// are dropped. Beyond the largest coin: 10^(e − N + 1) coins of it (e the amount's power of
-    /// ten, N the ladder's size), at most kMaxCoinsOfLargest.
+    /// are dropped. Beyond the largest coin, as many of it as the amount holds (at most
+    /// kMaxCoinsOfLargest), then the rest down the ladder.
     CoinSpawnData ValueToCoins(BigNumber rawValue) const;
     void AddToWallet(const BigNumber& amount) { AddToWallet(ValueToCoins(amount)); }
     /// Adds the coins of the bag (piles on only) and shows them on the piles.

@@ -43,6 +43,10 @@ void SwitchToDynamic(Object* object) {
     if (Rigidbody* body = object->GetComponent<Rigidbody>()) body->SetIsKinematic(false);
 }
 
+/// Share of an amount below which what its coins leave out is rounding (the split keeps twelve
+/// significant digits); fractions of gold are dropped as well.
+constexpr double kUncarriedShare = 1e-9;
+
 }  // namespace
 
 Routine EnableColliderAfterDelay(Collider* collider, float delaySeconds) {
@@ -265,7 +269,14 @@ void SpawnManager::GetSpawnDataBeforeSpawn(BigNumber rawValue, glm::vec3 pos, gl
     }
     const PlayerWallet* wallet = PlayerWallet::Active();
     if (wallet == nullptr) return;
-    StartSpawningCoins(wallet->ValueToCoins(rawValue), pos, rot, spawnLoot, useForce);
+    CoinSpawnData coins = wallet->ValueToCoins(rawValue);
+    // An amount past the most coins the largest denomination drops: the coins carry what they
+    // can and the rest goes straight to the balance, so no reward is worth less than it says.
+    const BigNumber leftOver = rawValue - coins.TotalValue();
+    if (leftOver >= BigNumber(1.0) && leftOver > rawValue * kUncarriedShare) {
+        if (PlayerCurrency* currency = PlayerCurrency::Active()) currency->AddMoney(leftOver, true);
+    }
+    StartSpawningCoins(std::move(coins), pos, rot, spawnLoot, useForce);
 }
 
 Routine SpawnManager::SpawnCoinsAsync(CoinSpawnData spawnData, glm::vec3 pos, glm::quat rot,

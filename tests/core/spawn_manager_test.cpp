@@ -163,6 +163,26 @@ TEST_F(SpawnManagerTest, CoinsDroppedAwayFromTheTableAreLootedAtOnce) {
     EXPECT_DOUBLE_EQ(scene.currency->TotalCoinRawValueBalance().ToDouble(), 30.0);
 }
 
+TEST_F(SpawnManagerTest, RewardsPastTheLargestCoinArePaidInFull) {
+    // Away from the table every coin is looted as it drops: the balance shows what they carry.
+    scene.levels->pig = Object::Create("Pig");
+    scene.coreArea->SetActive(false);
+    const BigNumber largest = scene.wallet->AllCoinsSorted().back()->rawValue;
+    struct Case {
+        const char* what;
+        BigNumber amount;
+    };
+    for (const Case& c : {Case{"350 of the largest coin", largest * 350.0},
+                          Case{"more than the most coins drop", largest * 1e5}}) {
+        SCOPED_TRACE(c.what);
+        const BigNumber before = scene.currency->TotalCoinRawValueBalance();
+        scene.spawner->SpawnSpecificRawAmount(c.amount);
+        StepFrames(PlayerWallet::kMaxCoinsOfLargest / SpawnManager::FRAME_EVERY_X + 10);
+        const BigNumber paid = scene.currency->TotalCoinRawValueBalance() - before;
+        EXPECT_NEAR((paid / c.amount).ToDouble(), 1.0, 1e-9) << paid << " of " << c.amount;
+    }
+}
+
 TEST_F(SpawnManagerTest, BackgroundingDuringAnAdKeepsTheTable) {
     scene.spawner->SpawnSpecificRawAmount(40);
     AdsManager::WatchingAd = true;
