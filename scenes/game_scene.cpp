@@ -26,6 +26,7 @@
 #include "progression/map_window.h"
 #include "progression/world_decor.h"
 #include "progression/world_manager.h"
+#include "scenes/goals_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
@@ -355,6 +356,7 @@ GameSceneParts GameScene::Build() {
     parts.worlds = BuildWorlds(parts, pipeTop);
     parts.companions = BuildCompanions(parts);
     PlugManagerWindows(parts);
+    GoalsSetup::Build(parts);
     Object* managers = parts.table.levels->gameObject();
     managers->AddComponent<FarmManager>();
     parts.offline = managers->AddComponent<OfflineManager>();

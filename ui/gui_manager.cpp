@@ -36,7 +36,7 @@ constexpr std::array<Object * GUIManager::*, GUIManager::kWindowCount> kWindowFi
     &GUIManager::collectionWindow,    &GUIManager::missionsWindow,
     &GUIManager::achievementsWindow,  &GUIManager::arcadeWindow,
     &GUIManager::vaultRewardWindow,   &GUIManager::mapsWindow,
-    &GUIManager::newWorldWindow,
+    &GUIManager::newWorldWindow,      &GUIManager::statisticsWindow,
 };
 
 constexpr std::array<std::string_view, GUIManager::kWindowCount> kWindowNames{
@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, GUIManager::kWindowCount> kWindowNames{
     "upgradesWindow",      "companionsWindow",    "piggyRewardWindow", "bonusRewardWindow",
     "offlineRewardWindow", "missionRewardWindow", "collectionWindow",  "missionsWindow",
     "achievementsWindow",  "arcadeWindow",        "vaultRewardWindow", "mapsWindow",
-    "newWorldWindow",
+    "newWorldWindow",      "statisticsWindow",
 };
 
 /// The press counter a window's button raises when the window ends open, or nullptr.
@@ -153,6 +153,7 @@ void GUIManager::Start() {
     if (IsOpen(GuiWindow::Collection)) ToggleCollectionWindow();
     if (IsOpen(GuiWindow::Missions)) ToggleMissionsWindow();
     if (IsOpen(GuiWindow::Achievements)) ToggleAchievementsWindow();
+    if (IsOpen(GuiWindow::Statistics)) ToggleStatisticsWindow();
 
     RankRewardUI::onRewardClaimed.Subscribe(this, &GUIManager::OnRewardClaimed);
 }

@@ -63,11 +63,12 @@ enum class GuiWindow : int {
     VaultReward,
     Maps,
     NewWorld,
+    Statistics,
 };
 
 class GUIManager : public Behaviour {
 public:
-    static constexpr int kWindowCount = static_cast<int>(GuiWindow::NewWorld) + 1;
+    static constexpr int kWindowCount = static_cast<int>(GuiWindow::Statistics) + 1;
 
     /// The registered window manager, else the scene's; nullptr after the error line "Instance
     /// not found! Name: GUIManager" when there is none.
@@ -98,6 +99,8 @@ public:
     Object* vaultRewardWindow = nullptr;
     Object* mapsWindow = nullptr;
     Object* newWorldWindow = nullptr;
+    /// The player's lifetime totals.
+    Object* statisticsWindow = nullptr;
 
     /// The list the upgrade rows are created in, and the builder of one row (an object with an
     /// UpgradeUI), called once per gold-bought upgrade on the first frame.
@@ -178,6 +181,7 @@ public:
     void ToggleMissionsWindow() { Toggle(GuiWindow::Missions); }
     void ToggleCollectionWindow() { Toggle(GuiWindow::Collection); }
     void ToggleAchievementsWindow() { Toggle(GuiWindow::Achievements); }
+    void ToggleStatisticsWindow() { Toggle(GuiWindow::Statistics); }
     Object* AchievementsWindow() const { return achievementsWindow; }
     /// No pulse; toggles only when the window is open or the main play area is active.
     void ToggleArcadeWindow();

@@ -108,31 +108,6 @@ Object* Child(Object* parent, const std::string& name, glm::vec2 anchor, glm::ve
     return object;
 }
 
-/// A panel with a darker rim `edge` units wide behind it (the rim is the returned panel's
-/// parent, so both move together).
-Image* RimmedPanel(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                   glm::vec2 position, float radius, glm::vec4 rim, float edge,
-                   VertexGradient face) {
-    Image* back = WindowBuilder::Panel(parent, name, anchor, size + glm::vec2(2.0f * edge),
-                                       position, rim, radius + edge);
-    Image* front = WindowBuilder::Panel(back->gameObject(), name + " Face", {0.5f, 0.5f}, size,
-                                        {0.0f, 0.0f}, kWhite, radius);
-    front->gradient = face;
-    front->raycastTarget = false;
-    return front;
-}
-
-/// An icon from the atlas (nullptr sprite, and a plain square, when it was never painted).
-Image* Icon(Object* parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-            glm::vec2 size, glm::vec2 position) {
-    Image* image = WindowBuilder::Panel(parent, name, anchor, size, position, kWhite);
-    const SpriteAtlas* atlas = SpriteAtlas::Current();
-    image->sprite = atlas != nullptr ? atlas->Find(sprite) : nullptr;
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
 void Outlined(Text* text, float width = 2.5f) {
     text->outlineWidth = width;
     text->outlineColor = kOutline;
@@ -145,9 +120,32 @@ void ClosesSlot(Button* button, GuiWindow slot) {
                               }));
 }
 
-/// A vertical scrolling list in `parent`; returns the content the rows go in.
-Object* ScrollingList(Object* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                      float spacing) {
+}  // namespace
+
+Image* WindowBuilder::RimmedPanel(Object* parent, const std::string& name, glm::vec2 anchor,
+                                  glm::vec2 size, glm::vec2 position, float radius, glm::vec4 rim,
+                                  float edge, VertexGradient face) {
+    Image* back =
+        Panel(parent, name, anchor, size + glm::vec2(2.0f * edge), position, rim, radius + edge);
+    Image* front =
+        Panel(back->gameObject(), name + " Face", {0.5f, 0.5f}, size, {0.0f, 0.0f}, kWhite, radius);
+    front->gradient = face;
+    front->raycastTarget = false;
+    return front;
+}
+
+Image* WindowBuilder::Icon(Object* parent, const std::string& name, const std::string& sprite,
+                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    Image* image = Panel(parent, name, anchor, size, position, kWhite);
+    const SpriteAtlas* atlas = SpriteAtlas::Current();
+    image->sprite = atlas != nullptr ? atlas->Find(sprite) : nullptr;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+Object* WindowBuilder::ScrollingList(Object* parent, glm::vec2 anchor, glm::vec2 size,
+                                     glm::vec2 position, float spacing) {
     Object* list = Child(parent, "List", anchor, size, position);
     ScrollView* scroll = list->AddComponent<ScrollView>();
     Object* content = Object::Create("Content", list);
@@ -164,8 +162,6 @@ Object* ScrollingList(Object* parent, glm::vec2 anchor, glm::vec2 size, glm::vec
     scroll->SetContent(rect);
     return content;
 }
-
-}  // namespace
 
 Image* WindowBuilder::Panel(Object* parent, const std::string& name, glm::vec2 anchor,
                             glm::vec2 size, glm::vec2 position, glm::vec4 color,
@@ -266,8 +262,8 @@ Object* FreePill(Object* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos
                  UpgradeUI* row) {
     Button* pill =
         WindowBuilder::LookButton(parent, "Free Buy", anchor, size, position, ButtonLook::Purple);
-    Icon(pill->gameObject(), "Video", WindowIcons::kVideo, {0.0f, 0.5f}, glm::vec2(size.y - 8.0f),
-         {10.0f, 0.0f});
+    WindowBuilder::Icon(pill->gameObject(), "Video", WindowIcons::kVideo, {0.0f, 0.5f},
+                        glm::vec2(size.y - 8.0f), {10.0f, 0.0f});
     Text* label = WindowBuilder::Label(pill->gameObject(), "Label", {1.0f, 0.5f},
                                        {size.x - size.y - 10.0f, size.y}, {-10.0f, 0.0f},
                                        Localization::Get("general_free"), size.y * 0.55f, kWhite,

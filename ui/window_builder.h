@@ -8,6 +8,7 @@
 // Units are canvas units of the 720x1280 overlay (y up). Windows are built closed.
 #pragma once
 
+#include "platform/ui/graphic.h"
 #include "ui/gui_manager.h"
 
 #include <glm/vec2.hpp>
@@ -57,6 +58,18 @@ public:
     /// A plain rounded panel in a colour.
     static Image* Panel(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                         glm::vec2 position, glm::vec4 color, float cornerRadius = 0.0f);
+    /// A panel with a darker rim `edge` units wide behind it, its face in `face` (the rim is
+    /// the returned face's parent, so both move together).
+    static Image* RimmedPanel(Object* parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 size, glm::vec2 position, float radius, glm::vec4 rim,
+                              float edge, VertexGradient face);
+    /// An icon from the atlas (no sprite, a plain square, when `sprite` was never painted).
+    static Image* Icon(Object* parent, const std::string& name, const std::string& sprite,
+                       glm::vec2 anchor, glm::vec2 size, glm::vec2 position);
+    /// A vertical scrolling list whose rows are laid out `spacing` apart; returns the content
+    /// the rows go in.
+    static Object* ScrollingList(Object* parent, glm::vec2 anchor, glm::vec2 size,
+                                 glm::vec2 position, float spacing);
     /// A text that does not catch the pointer.
     static Text* Label(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                        glm::vec2 position, const std::string& text, float fontSize, glm::vec4 color,

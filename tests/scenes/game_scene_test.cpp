@@ -15,6 +15,7 @@
 #include "core/ppfs.h"
 #include "core/spawn_manager.h"
 #include "core/tarrik_internal_behaviour.h"
+#include "goals/stats_window.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
 #include "monetisation/shop_manager.h"
@@ -162,7 +163,8 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
         {Hud::kCompanionsButton, GuiWindow::Companions},
         {Hud::kUpgradesButton, GuiWindow::Upgrades},
         {Hud::kMapButton, GuiWindow::Maps},
-        {Hud::kStoreButton, GuiWindow::Store}};
+        {Hud::kStoreButton, GuiWindow::Store},
+        {StatsWindow::kButton, GuiWindow::Statistics}};
     for (const auto& [name, slot] : menu) {
         ASSERT_TRUE(Object::Find(name)->GetComponent<Button>()->Click()) << name;
         EXPECT_TRUE(gui->IsOpen(slot)) << name;
