@@ -6,6 +6,7 @@
 #include "goals/mission_file.h"
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"
+#include "platform/render/animator.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_folder.h"
 #include "progression/upgrade_scene.h"
@@ -125,11 +126,18 @@ TEST_F(MissionsTest, CompletesAtItsTargetOnceAndCountsNothingAfter) {
     hub->OnMissionCompleted.UnsubscribeAll(this);
 }
 
+// The missions button wiggles exactly while a reward waits.
 TEST_F(MissionsTest, ClaimPaysPushValuesOnceAndKeepsTheMissionChecked) {
     StartMissions();
+    auto controller = std::make_shared<AnimatorController>("Marker");
+    controller->AddParameter("wiggle", AnimatorParameterType::Bool);
+    missions->anim = Object::Create("Missions Button")->AddComponent<Animator>();
+    missions->anim->SetController(controller);
     MissionData& done = Only(MissionType::ChestCount, 1);
     Add(MissionType::DiamondCount, 3);
+    EXPECT_FALSE(missions->anim->GetBool("wiggle"));
     hub->OnChestCollected.Raise();
+    EXPECT_TRUE(missions->anim->GetBool("wiggle"));
     Mission& mission = *missions->activeMissions.front();
 
     const BigNumber reward = missions->ClaimMission(mission);
@@ -139,6 +147,7 @@ TEST_F(MissionsTest, ClaimPaysPushValuesOnceAndKeepsTheMissionChecked) {
     EXPECT_EQ(missions->GetClaimedMissionsCount(), 1);
     EXPECT_EQ(missions->GetUnclaimedMissionsCount(), 0);
     EXPECT_EQ(missions->GetActiveMissionsCount(), 1);
+    EXPECT_FALSE(missions->anim->GetBool("wiggle"));
 
     LogCapture log;
     EXPECT_TRUE(missions->ClaimMission(mission).IsZero());
