@@ -5,6 +5,7 @@
 #include "bonus/flappy_player.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
+#include "core/sfx_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
 #include "ui/gui_manager.h"
-#include "ui/sfx_manager.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>

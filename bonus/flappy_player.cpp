@@ -2,12 +2,12 @@
 
 #include "bonus/flappy_coin_manager.h"
 #include "core/level_manager.h"
+#include "core/sfx_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "ui/sfx_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,7 +1,9 @@
 #include "core/button_manager.h"
 
 #include "core/game_events_manager.h"
+#include "core/material_manager.h"
 #include "core/player_currency.h"
+#include "core/sfx_manager.h"
 #include "core/spawn_manager.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/engine/object.h"
@@ -12,8 +14,6 @@
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
-#include "ui/material_manager.h"
-#include "ui/sfx_manager.h"
 
 namespace {
 

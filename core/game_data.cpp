@@ -1,7 +1,7 @@
 #include "core/game_data.h"
 
+#include "core/data_readers.h"
 #include "platform/log/log.h"
-#include "progression/data_readers.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include "core/i_double_value.h"
 #include "core/level_manager.h"
+#include "core/more_maths.h"
 #include "core/player_currency.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
@@ -14,7 +15,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/trail_renderer.h"
-#include "progression/more_maths.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
 #include "core/player_currency.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/game_events_manager.h"
 #include "core/pile_manager.h"
 #include "core/player_wallet.h"
 #include "core/ppfs.h"
+#include "core/sfx_manager.h"
 #include "core/spawn_manager.h"
-#include "liveops/ab_testing_manager.h"
 #include "platform/log/log.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/store/prefs.h"
 #include "progression/world_manager.h"
-#include "ui/sfx_manager.h"
 
 #include <fmt/format.h>
 

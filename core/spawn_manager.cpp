@@ -8,6 +8,7 @@
 #include "core/player_balance_ui.h"
 #include "core/player_currency.h"
 #include "core/player_wallet.h"
+#include "core/sfx_manager.h"
 #include "goals/collection_manager.h"
 #include "goals/vault_manager.h"
 #include "monetisation/ads_manager.h"
@@ -22,7 +23,6 @@
 #include "progression/upgrade_manager.h"
 #include "rewards/spin_manager.h"
 #include "time/offline_manager.h"
-#include "ui/sfx_manager.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>

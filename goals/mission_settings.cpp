@@ -1,8 +1,8 @@
 #include "goals/mission_settings.h"
 
+#include "core/data_fields.h"
 #include "core/data_path.h"
-#include "progression/data_fields.h"
-#include "progression/data_readers.h"
+#include "core/data_readers.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,11 +1,11 @@
 #include "playarea/dynamite_runner.h"
 
 #include "core/level_manager.h"
+#include "core/more_maths.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/random/random.h"
-#include "progression/more_maths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/pipe_animator.h"
+#include "core/sfx_manager.h"
 #include "core/spawn_manager.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/engine/object.h"
@@ -11,7 +12,6 @@
 #include "platform/render/animator.h"
 #include "platform/services/services.h"
 #include "progression/upgrade_manager.h"
-#include "ui/sfx_manager.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 #include "progression/companion_data.h"
 
+#include "core/data_readers.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
-#include "progression/data_readers.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"
+#include "core/sfx_manager.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
@@ -15,7 +16,6 @@
 #include "progression/companion_data.h"
 #include "progression/companion_manager.h"
 #include "progression/world_manager.h"
-#include "ui/sfx_manager.h"
 #include "ui/window_builder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "progression/gradual_unlock.h"
 
-#include "progression/data_fields.h"
+#include "core/data_fields.h"
 
 #include <algorithm>
 #include <cmath>

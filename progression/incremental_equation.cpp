@@ -1,7 +1,7 @@
 #include "progression/incremental_equation.h"
 
+#include "core/data_fields.h"
 #include "platform/log/log.h"
-#include "progression/data_fields.h"
 #include "progression/incremental_master.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "progression/progression_data.h"
 
+#include "core/data_readers.h"
 #include "platform/log/log.h"
-#include "progression/data_readers.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>

@@ -1,8 +1,8 @@
 #include "progression/upgrade.h"
 
+#include "core/data_fields.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
-#include "progression/data_fields.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 

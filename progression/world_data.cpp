@@ -1,7 +1,7 @@
 #include "progression/world_data.h"
 
+#include "core/data_readers.h"
 #include "platform/log/log.h"
-#include "progression/data_readers.h"
 #include "progression/upgrade_manager.h"
 
 #include <fmt/format.h>

@@ -1,9 +1,9 @@
 #include "progression/world_decor.h"
 
+#include "core/material_manager.h"
 #include "platform/engine/object.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "ui/material_manager.h"
 
 #include <array>
 #include <memory>

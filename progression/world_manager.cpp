@@ -3,6 +3,7 @@
 #include "core/button_anim_manager.h"
 #include "core/game_events_manager.h"
 #include "core/loading_manager.h"
+#include "core/material_manager.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
@@ -13,7 +14,6 @@
 #include "progression/progression_data.h"
 #include "time/offline_manager.h"
 #include "ui/gui_manager.h"
-#include "ui/material_manager.h"
 
 #include <fmt/format.h>
 

@@ -1,13 +1,14 @@
 #include "scenes/bootstrap_scene.h"
 
-#include "core/bootstrapper.h"
+#include "core/ab_testing_manager.h"
 #include "core/button_anim_manager.h"
 #include "core/force_frame_rate.h"
 #include "core/game_data.h"
+#include "core/material_manager.h"
 #include "core/tarrik_internal_behaviour.h"
-#include "liveops/ab_testing_manager.h"
 #include "liveops/analytics_init.h"
 #include "liveops/attribution_handler.h"
+#include "liveops/bootstrapper.h"
 #include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/purchase_manager.h"
@@ -20,7 +21,6 @@
 #include "scenes/hud.h"
 #include "scenes/loading_scene.h"
 #include "scenes/table_builder.h"
-#include "ui/material_manager.h"
 #include "ui/window_builder.h"
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include "core/coin_collector.h"
 #include "core/farm_manager.h"
 #include "core/level_manager.h"
+#include "core/material_manager.h"
 #include "core/play_area_adjuster.h"
 #include "core/raycast_button_push.h"
 #include "core/squish_target.h"
@@ -30,7 +31,6 @@
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
-#include "ui/material_manager.h"
 #include "ui/window_builder.h"
 
 #include <glm/gtc/constants.hpp>

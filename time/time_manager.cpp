@@ -1,11 +1,12 @@
 #include "time/time_manager.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/button_manager.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
+#include "core/material_manager.h"
 #include "core/player_currency.h"
 #include "core/ppfs.h"
-#include "liveops/ab_testing_manager.h"
 #include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
@@ -21,7 +22,6 @@
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "ui/gui_manager.h"
-#include "ui/material_manager.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "core/button_manager.h"
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"
+#include "core/sfx_manager.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
@@ -14,7 +15,6 @@
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
-#include "ui/sfx_manager.h"
 #include "ui/ui_phrases.h"
 
 #include <fmt/format.h>

@@ -7,9 +7,9 @@
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"
 #include "core/player_wallet.h"
+#include "core/sfx_manager.h"
 #include "platform/engine/object.h"
 #include "support/world_fixture.h"
-#include "ui/sfx_manager.h"
 
 #include <vector>
 

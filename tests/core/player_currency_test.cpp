@@ -1,7 +1,7 @@
 #include "economy_scene.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/ppfs.h"
-#include "liveops/ab_testing_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"

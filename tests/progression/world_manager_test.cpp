@@ -1,12 +1,12 @@
 #include "worlds_scene.h"
 
+#include "core/material_manager.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/prefs.h"
 #include "time/offline_manager.h"
 #include "ui/gui_manager.h"
-#include "ui/material_manager.h"
 
 #include <gtest/gtest.h>
 

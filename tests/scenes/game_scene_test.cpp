@@ -2,7 +2,6 @@
 // with scripted fingers, restarted on the same data folder, moved to another world.
 #include "game_fixture.h"
 
-#include "core/bootstrapper.h"
 #include "core/button_anim_manager.h"
 #include "core/device_recognizer.h"
 #include "core/game_data.h"
@@ -16,6 +15,7 @@
 #include "core/spawn_manager.h"
 #include "core/tarrik_internal_behaviour.h"
 #include "goals/stats_window.h"
+#include "liveops/bootstrapper.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
 #include "monetisation/shop_manager.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ab_testing_manager.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "core/ppfs.h"
-#include "liveops/ab_testing_manager.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
 #include "platform/engine/clock.h"

@@ -1,4 +1,4 @@
-#include "liveops/ab_testing_manager.h"
+#include "core/ab_testing_manager.h"
 
 #include <array>
 

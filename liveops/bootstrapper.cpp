@@ -1,14 +1,14 @@
-#include "core/bootstrapper.h"
+#include "liveops/bootstrapper.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/button_anim_manager.h"
-#include "liveops/ab_testing_manager.h"
+#include "core/material_manager.h"
 #include "liveops/analytics_init.h"
 #include "liveops/attribution_handler.h"
 #include "liveops/game_notification_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
-#include "ui/material_manager.h"
 
 #include <functional>
 #include <memory>

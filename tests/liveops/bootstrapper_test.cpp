@@ -1,4 +1,4 @@
-#include "core/bootstrapper.h"
+#include "liveops/bootstrapper.h"
 #include "core/tarrik_internal_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/ab_testing_manager.h"
 #include "core/button_anim_manager.h"
-#include "liveops/ab_testing_manager.h"
+#include "core/material_manager.h"
 #include "liveops/analytics_init.h"
 #include "liveops/attribution_handler.h"
 #include "liveops/game_notification_manager.h"
@@ -25,7 +26,6 @@
 #include "support/services/scripted_social_service.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
-#include "ui/material_manager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ui/material_manager.h"
-#include "liveops/ab_testing_manager.h"
+#include "core/material_manager.h"
+#include "core/ab_testing_manager.h"
 #include "platform/engine/object.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/core_scene.h"

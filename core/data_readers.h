@@ -5,8 +5,8 @@
 // field and keeps the value it had.
 #pragma once
 
+#include "core/data_fields.h"
 #include "core/data_path.h"
-#include "progression/data_fields.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -1,4 +1,4 @@
-#include "progression/data_readers.h"
+#include "core/data_readers.h"
 
 #include "platform/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "progression/data_fields.h"
+#include "core/data_fields.h"
 
 #include "platform/log/log.h"
 

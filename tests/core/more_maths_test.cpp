@@ -1,4 +1,4 @@
-#include "progression/more_maths.h"
+#include "core/more_maths.h"
 
 #include <gtest/gtest.h>
 

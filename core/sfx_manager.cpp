@@ -1,4 +1,4 @@
-#include "ui/sfx_manager.h"
+#include "core/sfx_manager.h"
 
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"

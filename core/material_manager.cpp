@@ -1,6 +1,6 @@
-#include "ui/material_manager.h"
+#include "core/material_manager.h"
 
-#include "liveops/ab_testing_manager.h"
+#include "core/ab_testing_manager.h"
 #include "platform/engine/singleton.h"
 #include "platform/render/mesh_renderer.h"
 
