@@ -1,13 +1,13 @@
 #include "goals/achievement.h"
 
+#include "core/data_fields.h"
 #include "core/data_path.h"
+#include "core/data_readers.h"
 #include "core/ppfs.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
 #include "progression/companion_data.h"
-#include "progression/data_fields.h"
-#include "progression/data_readers.h"
 #include "progression/upgrade.h"
 #include "ui/ui_phrases.h"
 
