@@ -2,6 +2,7 @@
 //
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--verbose]
 //           [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
+//           [--show NAME]
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
 // Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
@@ -24,6 +25,7 @@
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/game_scenes.h"
+#include "scenes/show_targets.h"
 #include "scenes/showcase.h"
 
 #include <CLI/CLI.hpp>
@@ -65,6 +67,8 @@ struct Options {
     /// "coins", or empty for the game.
     std::string showcase;
     int coins = ShowcaseOptions{}.coins;
+    /// A window or play area to open once the game is up (empty: none).
+    std::string show;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -110,6 +114,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--coins", options.coins, "Coins the coin showcase drops")
         ->check(CLI::Range(1, 100000))
         ->needs(showcaseOption);
+    const CLI::Validator knownTarget(
+        [](std::string& name) -> std::string {
+            if (ShowTargets::Has(name)) return {};
+            std::string known;
+            for (const std::string& target : ShowTargets::Names())
+                known += (known.empty() ? "" : ", ") + target;
+            return "unknown NAME " + name + "; known: " + known;
+        },
+        "NAME");
+    app.add_option("--show", options.show, "Open a window or a play area once the game is up")
+        ->check(knownTarget)
+        ->excludes(showcaseOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -274,6 +290,7 @@ int main(int argc, char** argv) {
         CoinShowcase* showcase = nullptr;
         RegisterScenes(options, showcase);
         if (options.autoplay && options.showcase.empty()) AutoplayBot::Attach(world);
+        if (!options.show.empty()) ShowTargets::Attach(world, options.show);
         SceneManager::LoadScene(0);
 
         FrameTimes times;

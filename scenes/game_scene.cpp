@@ -21,6 +21,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "progression/companion_manager.h"
 #include "progression/companion_ui.h"
@@ -31,6 +32,7 @@
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
+#include "ui/upgrade_ui.h"
 #include "ui/window_builder.h"
 
 #include <glm/gtc/constants.hpp>
@@ -352,6 +354,11 @@ GameSceneParts GameScene::Build() {
     MeshRenderer* pipeTop = BuildPipeShaft(parts.table);
 
     Object* removeAdsOffer = BuildWindows(parts);
+    parts.pig = PigLevel::Build(
+        *parts.table.levels, *parts.table.camera,
+        {parts.hud.companionsButton->gameObject(), parts.hud.upgradesButton->gameObject(),
+         parts.hud.mapButton->gameObject(), parts.hud.buttonLevel->gameObject()},
+        *parts.table.overlay, *parts.gui);
     // The worlds before the companions: their levels are per world.
     parts.worlds = BuildWorlds(parts, pipeTop);
     parts.companions = BuildCompanions(parts);

@@ -4,10 +4,11 @@
 // world reloads it through the loading scene.
 //
 // The areas stand side by side along x: the table at the origin, then the piggy-bank lane, the
-// rhythm stage and the flappy course, kAreaSpacing apart (empty roots until those levels exist).
+// rhythm stage and the flappy course, kAreaSpacing apart.
 #pragma once
 
 #include "scenes/hud.h"
+#include "scenes/pig_level.h"
 #include "scenes/table_builder.h"
 
 class CompanionManager;
@@ -26,6 +27,8 @@ struct GameSceneParts {
     CompanionManager* companions = nullptr;
     TimeManager* time = nullptr;
     OfflineManager* offline = nullptr;
+    /// The piggy-bank level in the pig area.
+    PigLevelParts pig;
     Object* phoneWalls = nullptr;
     Object* tabletWalls = nullptr;
     /// The companions on the table (shown from their first level on).

@@ -1,0 +1,114 @@
+#include "scenes/show_targets.h"
+
+#include "core/level_manager.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/log/log.h"
+#include "progression/upgrade_manager.h"
+#include "scenes/game_scenes.h"
+#include "ui/gui_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace {
+
+/// A reward window shown with this many push values, so that it shows a real amount.
+constexpr double kSampleRewardPushValues = 100.0;
+
+struct Target {
+    const char* name;
+    std::function<void(GUIManager&, LevelManager&)> open;
+};
+
+/// Opens a window through its toggle (its button's way), unless it is open already.
+std::function<void(GUIManager&, LevelManager&)> Window(GuiWindow id) {
+    return [id](GUIManager& gui, LevelManager&) {
+        if (!gui.IsOpen(id)) gui.Toggle(id);
+    };
+}
+
+BigNumber SampleReward() {
+    const UpgradeManager* upgrades = UpgradeManager::Active();
+    return (upgrades != nullptr ? upgrades->GetCurrentPushValue() : BigNumber(1.0)) *
+           kSampleRewardPushValues;
+}
+
+const std::vector<Target>& Table() {
+    static const std::vector<Target> table{
+        {"upgrades", Window(GuiWindow::Upgrades)},
+        {"companions", Window(GuiWindow::Companions)},
+        {"map", Window(GuiWindow::Maps)},
+        {"shop", Window(GuiWindow::Store)},
+        {"help", Window(GuiWindow::Help)},
+        {"piggy_reward",
+         [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
+        {"bonus_reward",
+         [](GUIManager& gui, LevelManager&) { gui.ShowBonusRewardWindow(SampleReward()); }},
+        {"offline_reward",
+         [](GUIManager& gui, LevelManager&) { gui.ShowOfflineRewardWindow(SampleReward()); }},
+        {"mission_reward",
+         [](GUIManager& gui, LevelManager&) { gui.ShowMissionRewardWindow(SampleReward()); }},
+        {"pig", [](GUIManager&, LevelManager& levels) { levels.EnablePig(); }},
+    };
+    return table;
+}
+
+const Target* Find(std::string_view name) {
+    const std::vector<Target>& table = Table();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [name](const Target& t) { return name == t.name; });
+    return found != table.end() ? &*found : nullptr;
+}
+
+/// Waits for the game scene, then opens the target once.
+struct PendingShow {
+    std::string name;
+    double sceneSince = -1.0;
+    bool done = false;
+
+    void Tick() {
+        if (done) return;
+        const UpgradeManager* upgrades = UpgradeManager::Active();
+        if (SceneManager::ActiveSceneIndex() != GameScenes::kGame || upgrades == nullptr ||
+            upgrades->allUpgrades.empty()) {
+            sceneSince = -1.0;
+            return;
+        }
+        const double now = Time::timeAsDouble();
+        if (sceneSince < 0.0) sceneSince = now;
+        if (now - sceneSince < ShowTargets::kSettleSeconds) return;
+        done = true;
+        if (!ShowTargets::Open(name)) Log::Error("--show {}: nothing to open", name);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> ShowTargets::Names() {
+    std::vector<std::string> names;
+    for (const Target& target : Table())
+        names.emplace_back(target.name);
+    return names;
+}
+
+bool ShowTargets::Has(std::string_view name) {
+    return Find(name) != nullptr;
+}
+
+bool ShowTargets::Open(std::string_view name) {
+    const Target* target = Find(name);
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    LevelManager* levels = LevelManager::Instance();
+    if (target == nullptr || gui == nullptr || levels == nullptr) return false;
+    target->open(*gui, *levels);
+    return true;
+}
+
+void ShowTargets::Attach(World& world, std::string name) {
+    PendingShow& pending = world.Service<PendingShow>();
+    pending.name = std::move(name);
+    world.AddInputHook([&pending] { pending.Tick(); });
+}

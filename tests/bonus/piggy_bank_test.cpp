@@ -1,0 +1,177 @@
+// The piggy-bank level in the real game: feeding the pig press by press, the bowl with the power
+// arrow, the pay-out and the next target, and the way back to the table.
+#include "../scenes/game_fixture.h"
+
+#include "bonus/pig_button.h"
+#include "bonus/pig_manager.h"
+#include "bonus/piggy_bank.h"
+#include "bonus/power_selector.h"
+#include "core/level_manager.h"
+#include "core/player_currency.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs.h"
+#include "ui/gui_manager.h"
+#include "ui/rank_reward_ui.h"
+
+namespace {
+
+class PiggyBankTest : public GameFixture {
+protected:
+    void SetUp() override { Boot(); }
+
+    static PiggyBank& Pig() { return *PiggyBank::Instance(); }
+    static PigManager& Manager() { return *PigManager::Instance(); }
+    static PlayerCurrency& Currency() { return *PlayerCurrency::Active(); }
+    static BigNumber Gold() { return Currency().TotalCoinRawValueBalance(); }
+    static void SetGold(const BigNumber& gold) {
+        Currency().UseMoney(Gold());
+        if (gold > BigNumber::Zero()) Currency().AddMoney(gold, true);
+    }
+
+    void EnterPig() {
+        LevelManager::Instance()->EnablePig();
+        world->StepFrames(2);
+        ASSERT_TRUE(PigAreaActive());
+    }
+    /// One press of the space key (down, a frame, up).
+    void PressSpace() {
+        Input::QueueKey(Key::Space, true);
+        world->Step();
+        Input::QueueKey(Key::Space, false);
+        world->Step();
+    }
+    /// One tap of a finger on the button's cap, through the pig's own camera.
+    void TapButton() {
+        const PigButton& button = *PigButton::Instance();
+        const glm::vec3 screen = button.cam->WorldToScreenPoint(button.button->Position());
+        ScriptedInput::Tap({screen.x, screen.y}, 3);
+        world->StepFrames(3);
+    }
+};
+
+TEST_F(PiggyBankTest, APressFeedsTheWholeBalanceOrOnePercentOfTheTarget) {
+    EnterPig();
+    const BigNumber target = Pig().DepositTarget();
+    ASSERT_GT(target, BigNumber::Zero());
+    struct Case {
+        double balanceShare;
+        double fedShare;
+    };
+    for (const Case c : {Case{0.005, 0.005}, Case{0.05, 0.01}}) {
+        SCOPED_TRACE(c.balanceShare);
+        const BigNumber before = Pig().TotalDepositedMoney();
+        SetGold(target * c.balanceShare);
+        TapButton();
+        EXPECT_EQ(Pig().TotalDepositedMoney() - before, target * c.fedShare);
+        EXPECT_EQ(Gold(), target * (c.balanceShare - c.fedShare));
+    }
+    // With no gold a press feeds nothing.
+    SetGold(BigNumber::Zero());
+    const BigNumber before = Pig().TotalDepositedMoney();
+    TapButton();
+    EXPECT_EQ(Pig().TotalDepositedMoney(), before);
+    EXPECT_EQ(Prefs::HasKey(std::string(PiggyBank::TOTAL_DEPOSITED_MONEY_IN_PIG) + "_coeff"), true);
+}
+
+TEST_F(PiggyBankTest, HoldingFeedsFasterAndStopsExactlyAtTheTarget) {
+    EnterPig();
+    const BigNumber target = Pig().DepositTarget();
+    // A half press first, so that whole steps would overshoot the target.
+    SetGold(target * 0.005);
+    PressSpace();
+    SetGold(target * 3.0);
+    Input::QueueKey(Key::Space, true);
+    world->Step();
+    int frames = 0;
+    while (Pig().CurrentState() == PigState::Inflating && frames < 60 * 20) {
+        world->Step();
+        ++frames;
+    }
+    Input::QueueKey(Key::Space, false);
+    world->Step();
+    EXPECT_EQ(Pig().CurrentState(), PigState::ReadyToBowl);
+    EXPECT_EQ(Pig().TotalDepositedMoney(), target);
+    EXPECT_EQ(Gold(), target * 2.005);
+    // 100 presses: 10 s at one per 0.1 s; the quickening hold takes about 4 s.
+    EXPECT_LT(frames, 60 * 5);
+    // The fresh pig bumps; a press meanwhile is ignored.
+    EXPECT_TRUE(Pig().DelayingBowl());
+    PressSpace();
+    EXPECT_EQ(Pig().CurrentState(), PigState::ReadyToBowl);
+    EXPECT_FALSE(Manager().IsBowling());
+}
+
+TEST_F(PiggyBankTest, TheMultiplierRunsFromThreeAndAHalfToTen) {
+    struct Case {
+        float power;
+        float multiplier;
+    };
+    for (const Case c : {Case{0.0f, 3.5f}, Case{0.5f, 6.75f}, Case{1.0f, 10.0f}}) {
+        EXPECT_FLOAT_EQ(Manager().MultiplierFor(c.power), c.multiplier) << c.power;
+    }
+    // The levels a roll passed: none until the nearest section reaches the pig.
+    EXPECT_EQ(Manager().LevelsPassed(Manager().sectionStartZ - 0.5f), 0);
+    EXPECT_EQ(Manager().LevelsPassed(Manager().sectionStartZ + 0.1f), 1);
+    EXPECT_EQ(Manager().LevelsPassed(Manager().sectionStartZ + Manager().sectionDepth), 1);
+}
+
+TEST_F(PiggyBankTest, APerfectBowlPaysTenTimesTheTargetAndTheNextTargetIsHigher) {
+    int perfect = 0;
+    int bowled = 0;
+    GameEventsManager* hub = GameEventsManager::Instance();
+    hub->OnPerfectPigBowled.Subscribe(this, [&perfect] { ++perfect; });
+    hub->OnPigBowled.Subscribe(this, [&bowled] { ++bowled; });
+    EnterPig();
+    const BigNumber target = Pig().DepositTarget();
+    const int offset = Pig().LevelOffset();
+    SetGold(target);
+    Pig().AddToPiggyBank(target);
+    StepSeconds(1.0);
+    ASSERT_EQ(Pig().CurrentState(), PigState::ReadyToBowl);
+    ASSERT_FALSE(Pig().DelayingBowl());
+
+    // The arrow stopped over the perfect block.
+    PowerSelector& arrow = *PowerSelector::Instance();
+    std::vector<PowerBlockInfo*> blocks;
+    Object::FindObjectsOfType(blocks);
+    for (PowerBlockInfo* block : blocks) {
+        if (block->powerRewarded == 1.0f) arrow.lastPowerBlock = block;
+    }
+    PressSpace();
+    EXPECT_TRUE(Manager().IsBowling());
+    EXPECT_EQ(perfect, 1);
+    ASSERT_TRUE(StepUntil([] { return !PigManager::Instance()->IsBowling(); }, 10.0));
+
+    EXPECT_EQ(bowled, 1);
+    EXPECT_TRUE(CoreAreaActive());
+    GUIManager& gui = *GUIManager::Active();
+    ASSERT_TRUE(gui.IsOpen(GuiWindow::PiggyReward));
+    EXPECT_EQ(gui.piggyRewardWindow->GetComponent<RankRewardUI>()->reward, target * 10.0);
+    EXPECT_GT(Manager().LastFirstLevel(), 0);
+    EXPECT_EQ(Pig().LevelOffset(), offset + 5);
+    EXPECT_EQ(Pig().CurrentState(), PigState::Inflating);
+    EXPECT_TRUE(Pig().TotalDepositedMoney().IsZero());
+    hub->OnPerfectPigBowled.UnsubscribeAll(this);
+    hub->OnPigBowled.UnsubscribeAll(this);
+}
+
+TEST_F(PiggyBankTest, AFullPigAndTheLaneSurviveARestart) {
+    EnterPig();
+    const BigNumber target = Pig().DepositTarget();
+    SetGold(target);
+    Pig().AddToPiggyBank(target);
+    std::vector<int> layout;
+    for (int level = 0; level < Manager().visibleSections; ++level)
+        layout.push_back(Prefs::GetInt(PigManager::REWARD_ID_KEY(level), -1));
+    Restart();
+    EXPECT_EQ(Pig().DepositTarget(), target);
+    EXPECT_EQ(Pig().CurrentState(), PigState::ReadyToBowl);
+    EXPECT_FALSE(Pig().DelayingBowl());
+    for (int level = 0; level < Manager().visibleSections; ++level)
+        EXPECT_EQ(Prefs::GetInt(PigManager::REWARD_ID_KEY(level), -1),
+                  layout[static_cast<size_t>(level)]);
+}
+
+}  // namespace
