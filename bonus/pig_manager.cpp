@@ -57,7 +57,6 @@ void PigManager::Awake() {
     if (!Singleton<PigManager>::Register(this, SingletonPolicy::KeepFirst)) return;
     lastFirstLevel = Prefs::GetInt(LAST_FIRST_LEVEL, 0);
     Show(speedLines, false);
-    SetupVisualRewards();
     PigToRest();
 }
 
@@ -94,6 +93,8 @@ void PigManager::UpdateNotificationDot() {
 
 void PigManager::OnGameplaySceneChanged() {
     UpdateNotificationDot();
+    // The lane is laid out the first time the pig area shows.
+    if (PigAreaActive() && spawnedSections.empty()) SetupVisualRewards();
     const PiggyBank* pig = PiggyBank::Instance();
     // The lane shows in the pig area whenever the pig is full or rolling; the piles step aside
     // for it when they are on.

@@ -532,7 +532,8 @@ PigLevelParts PigLevel::Build(LevelManager& levels, Camera& tableCamera,
     managerObject->SetActive(true);
     pig->SetActive(true);
     // Everything in the area wakes now (the piggy bank answers from the start, whatever area
-    // shows); the level manager's first frame shows the table alone.
+    // shows), and the area waits, closed, for its entry.
     area->SetActive(true);
+    area->SetActive(false);
     return parts;
 }

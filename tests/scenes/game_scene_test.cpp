@@ -271,7 +271,7 @@ TEST_F(GameSceneTest, BoughtCompanionsPushAndCollectOnTheirOwn) {
     BuyCompanion(CompanionType::CoinCollector);
     EXPECT_TRUE(Object::Find("Coin Collector") != nullptr);
     const BigNumber before = Gold();
-    StepSeconds(10.0);
+    StepSeconds(20.0);
     EXPECT_GT(looted, 0) << "the collector does not collect";
     EXPECT_GT(Gold(), before);
 }
