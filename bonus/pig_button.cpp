@@ -3,6 +3,7 @@
 #include "bonus/pig_manager.h"
 #include "bonus/power_selector.h"
 #include "core/level_manager.h"
+#include "core/material_manager.h"
 #include "core/player_currency.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -14,7 +15,6 @@
 #include "platform/services/services.h"
 #include "platform/ui/text.h"
 #include "ui/gui_manager.h"
-#include "ui/material_manager.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
