@@ -103,9 +103,11 @@ void AutoplayBot::Tick() {
     GameEventsManager* hub = GameEventsManager::Instance();
     if (followedHub == nullptr && hub != nullptr) Follow(hub);
     const double now = Time::timeAsDouble();
+    boosts.Tick(Time::deltaTime());
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
     if (BotArcade::PlayFrame()) return;
     if (now - sceneStart < kSettleSeconds || !CoreAreaActive()) return;
+    boosts.Look(now, sceneStart);
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
 
@@ -367,4 +369,5 @@ void AutoplayBot::WriteSummary(nlohmann::json& summary) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - bot->wallStart).count();
     const int frames = Time::frameCount() - bot->startFrame;
     summary["fps"] = wall > 0.0 ? static_cast<double>(frames) / wall : 0.0;
+    bot->boosts.WriteSummary(summary);
 }

@@ -8,6 +8,8 @@
 // The bot belongs to one world (a World service) and carries on across scene loads.
 #pragma once
 
+#include "scenes/bot_boosts.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -47,8 +49,9 @@ public:
     /// Adds the bot's keys to `summary`: "pushes", "coins_looted", "balance" (display text),
     /// "button_level", "upgrades" and "companions" (name to level), "worlds_visited" (world
     /// indices in the order entered) with "worlds_entered_at" (the game seconds at which each
-    /// was entered) and "fps" (frames per wall second since it started). Does nothing while no
-    /// bot runs.
+    /// was entered), "fps" (frames per wall second since it started), "boosts" (boost type to
+    /// number started) and "double_value_seconds" (game seconds with the 2x value running). Does
+    /// nothing while no bot runs.
     static void WriteSummary(nlohmann::json& summary);
 
     /// Pushes of the button (the bot's, the pusher's, everyone's) since the bot started.
@@ -103,6 +106,8 @@ private:
     int companionLevelsBought = 0;
     std::vector<int> worldsVisited;
     std::vector<double> worldsEnteredAt;
+    /// Takes the boost offers and keeps the 2x value stacked.
+    BotBoosts boosts;
     int startFrame = 0;
     std::chrono::steady_clock::time_point wallStart;
 };

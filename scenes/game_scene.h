@@ -7,6 +7,7 @@
 // rhythm stage and the flappy course, kAreaSpacing apart.
 #pragma once
 
+#include "rewards/rewards_screen.h"
 #include "scenes/hud.h"
 #include "scenes/pig_level.h"
 #include "scenes/table_builder.h"
@@ -34,6 +35,8 @@ struct GameSceneParts {
     /// The companions on the table (shown from their first level on).
     Object* pusher = nullptr;
     Object* collector = nullptr;
+    /// The boosts and the 2x value timer.
+    RewardsParts rewards;
 };
 
 class GameScene {

@@ -9,6 +9,7 @@
 #include "core/ppfs.h"
 #include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_item_ui.h"
 #include "monetisation/shop_manager.h"
 #include "platform/engine/clock.h"
@@ -21,6 +22,7 @@
 #include "progression/companion_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
+#include "rewards/boost_manager.h"
 #include "ui/gui_manager.h"
 
 #include <algorithm>
@@ -38,6 +40,11 @@ std::chrono::milliseconds TimeOfDay(const DateTime& date) {
 
 bool WatchingAd() {
     return AdsManager::WatchingAd;
+}
+
+/// The rewarded interstitial's reward: the boosts of that moment pour their rain.
+void PayCoinRain() {
+    if (BoostManager* boosts = BoostManager::Active()) boosts->CoinRain();
 }
 
 }  // namespace
@@ -290,11 +297,22 @@ Routine TimeManager::RewardedInterLogic() {
             ThrowInterstitial();
             showCoinRain = true;
         } else {
-            // FIXME(2026-12-23): show rewardInterWindow's RewardedInterWindow with the boosts'
-            // GetCoinRainReward(), wait until it is hidden, then AdsManager::ShowInter(boosts'
-            // CoinRain, "rewarded inter coin rain"), once the boosts are built; until then this
-            // turn shows nothing.
-            InterstitialTimer = interEveryX_seconds;
+            // The offer announces the rain; once the player has closed it, an interstitial pays
+            // it. Without the boosts or the offer window the turn is a plain one.
+            RewardedInterWindow* offer =
+                rewardInterWindow != nullptr
+                    ? rewardInterWindow->GetComponent<RewardedInterWindow>()
+                    : nullptr;
+            const BoostManager* boosts = BoostManager::Active();
+            if (offer == nullptr || boosts == nullptr) {
+                ThrowInterstitial();
+            } else {
+                offer->ShowWindow(boosts->GetCoinRainReward());
+                co_await WaitWhile([offer] { return offer->IsShown(); });
+                if (AdsManager* ads = AdsManager::Active())
+                    ads->ShowInter(PayCoinRain, BoostManager::kRainPlacement);
+                InterstitialTimer = interEveryX_seconds;
+            }
             showCoinRain = false;
         }
         co_await WaitWhile(WatchingAd);

@@ -25,8 +25,9 @@ protected:
 
 TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
     StepSeconds(120.0);
-    // Two taps a second, and the pusher once it is bought.
-    EXPECT_GE(bot->Pushes(), 230);
+    // Two taps a second, and the pusher once it is bought, but not under the rewarded ads the
+    // bot watches for the 2x value and the boosts.
+    EXPECT_GE(bot->Pushes(), 180);
     EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
     EXPECT_LT(SpawnManager::Active()->CoinsOnTable(), 60) << "the table is not being swept";
     EXPECT_GT(bot->UpgradesBought() + bot->CompanionLevelsBought(), 3);
@@ -42,6 +43,12 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
     EXPECT_EQ(summary["companions"].size(), 2u);
     EXPECT_EQ(summary["worlds_visited"], nlohmann::json::array({0}));
     EXPECT_GT(summary["fps"].get<double>(), 0.0);
+    // The offers at 45 s and 90 s, each after its ad.
+    int boostsStarted = 0;
+    for (const auto& [type, count] : summary["boosts"].items())
+        boostsStarted += count.get<int>();
+    EXPECT_EQ(boostsStarted, 2);
+    EXPECT_GT(summary["double_value_seconds"].get<double>(), 60.0) << "taken after the first look";
 }
 
 TEST_F(AutoplayBotTest, ClaimsTheRewardWindowThatCoversTheTable) {

@@ -16,6 +16,7 @@
 #include "core/player_currency.h"
 #include "core/ppfs.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_item_ui.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
@@ -27,6 +28,7 @@
 #include "progression/companion_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
+#include "rewards/boost_manager.h"
 #include "support/services/scripted_ad_service.h"
 #include "support/services/scripted_analytics_service.h"
 #include "support/temp_dir.h"
@@ -434,21 +436,43 @@ TEST_F(TimeAdsScene, TheScheduledInterstitialShowsThroughTheAdsManagerButNotOnce
     EXPECT_GT(time->InterstitialTimer, 25.0f) << "the schedule started over all the same";
 }
 
-// Until the boosts pay a coin rain, the coin-rain turns of the variant show nothing.
-TEST_F(TimeAdsScene, TheCoinRainVariantsPlainTurnsShowThroughTheAdsManager) {
+// The variant's turns alternate: a plain interstitial, then the coin-rain offer, whose close
+// brings the rewarded interstitial that pours the rain. Without the boosts that turn is plain.
+TEST_F(TimeAdsScene, TheCoinRainVariantAlternatesPlainInterstitialsWithThePaidRain) {
     Prefs::SetInt(TimeManager::SESSION_COUNT, 1);
     ABTestingManager::inter_rain = "1";
     ABTestingManager::inter_time = "30s";
     AddLevels();
+    RewardedInterWindow* offer =
+        Object::Create("Coin Rain Offer")->AddComponent<RewardedInterWindow>();
+    offer->rewardDisplay = offer->gameObject()->AddComponent<Text>();
+    time->rewardInterWindow = offer->gameObject();
+    BoostManager* boosts = Object::Create("Boosts")->AddComponent<BoostManager>();
+    boosts->delayBetweenBoosts = 1e6f;
     StartWithAds();
     ASSERT_FALSE(TimeManager::IsFirstLogin());
     StepSeconds(31.0);
     ASSERT_EQ(adService->showRequests.size(), 1u);
     EXPECT_EQ(adService->showRequests[0].placement, "");
+    EXPECT_FALSE(offer->IsShown());
+
     StepSeconds(31.0);
-    EXPECT_EQ(adService->showRequests.size(), 1u) << "the coin-rain turn";
-    StepSeconds(31.0);
-    EXPECT_EQ(adService->showRequests.size(), 2u);
+    ASSERT_TRUE(offer->IsShown()) << "the coin-rain turn announces the rain";
+    EXPECT_EQ(offer->rewardDisplay->text, "<sprite=0> " + boosts->GetCoinRainReward().ToString());
+    StepSeconds(5.0);
+    EXPECT_EQ(adService->showRequests.size(), 1u) << "nothing until the player closes the offer";
+    offer->HideWindow();
+    StepFrames(2);
+    ASSERT_EQ(adService->showRequests.size(), 2u);
+    EXPECT_EQ(adService->showRequests[1].placement, "rewarded inter coin rain");
+    StepFrames(3);
+    EXPECT_TRUE(boosts->IsRoutineRunning(boosts->coinRainRoutine)) << "the closed ad pays the rain";
+
+    Object::Destroy(boosts->gameObject());
+    StepSeconds(62.0);
+    ASSERT_EQ(adService->showRequests.size(), 4u);
+    EXPECT_EQ(adService->showRequests[3].placement, "") << "no boosts: a plain turn";
+    EXPECT_FALSE(offer->IsShown());
 }
 
 TEST_F(TimeAdsScene, TheBannerIsAskedForAgainFiveSecondsAfterStart) {

@@ -1,0 +1,77 @@
+#include "scenes/bot_boosts.h"
+
+#include "platform/engine/object.h"
+#include "platform/ui/button.h"
+#include "rewards/boost_manager.h"
+#include "rewards/double_value_manager.h"
+#include "rewards/rewards_screen.h"
+#include "ui/gui_manager.h"
+
+#include <string>
+
+void BotBoosts::Tick(float deltaTime) {
+    if (const DoubleValueManager* doubleValue = DoubleValueManager::Instance();
+        doubleValue != nullptr && doubleValue->TimerRunning()) {
+        doubleValueSeconds += deltaTime;
+    }
+}
+
+void BotBoosts::Follow(BoostManager* boosts) {
+    // A new game scene brings a new manager; the old one went with its own listeners.
+    if (boosts == followed) return;
+    followed = boosts;
+    if (boosts != nullptr) {
+        boosts->OnBoostActivated.Subscribe(
+            this, [this](BoostType type) { ++boostsStarted[std::string(BoostTypeName(type))]; });
+    }
+}
+
+void BotBoosts::Look(double now, double sceneStart) {
+    Follow(BoostManager::Active());
+    if (now < nextLook || now - sceneStart < settleSeconds) return;
+    nextLook = now + lookInterval;
+    if (!TakeOffer()) TakeDoubleValue();
+}
+
+bool BotBoosts::TakeOffer() {
+    const BoostManager* boosts = BoostManager::Active();
+    const GUIManager* gui = Singleton<GUIManager>::Get();
+    if (boosts == nullptr || gui == nullptr) return false;
+    for (int id = 0; id < static_cast<int>(gui->boostRewardButtons.size()); ++id) {
+        Object* slot = gui->boostRewardButtons[static_cast<size_t>(id)];
+        if (slot == nullptr || !slot->ActiveInHierarchy() ||
+            boosts->DisplayedBoost(id) == nullptr || boosts->IsRunning(id)) {
+            continue;
+        }
+        Button* button = slot->GetComponent<Button>();
+        if (button != nullptr && button->Click()) return true;
+    }
+    return false;
+}
+
+void BotBoosts::TakeDoubleValue() {
+    DoubleValueManager* doubleValue = DoubleValueManager::Instance();
+    if (doubleValue == nullptr || doubleValue->window == nullptr) return;
+    if (!doubleValue->window->ActiveSelf()) {
+        if (doubleValue->TimerRunning()) return;
+        if (Object* button = Object::Find(RewardsScreen::kDoubleValueButton)) {
+            if (Button* press = button->GetComponent<Button>()) press->Click();
+        }
+        adWatched = false;
+        return;
+    }
+    // One ad per opening; then the window closes (and opens again once the time ran out).
+    if (!adWatched && doubleValue->adButton != nullptr && doubleValue->adButton->Click()) {
+        adWatched = true;
+        return;
+    }
+    doubleValue->HideWindow();
+}
+
+void BotBoosts::WriteSummary(nlohmann::json& summary) const {
+    nlohmann::json started = nlohmann::json::object();
+    for (const auto& [type, count] : boostsStarted)
+        started[type] = count;
+    summary["boosts"] = std::move(started);
+    summary["double_value_seconds"] = doubleValueSeconds;
+}
