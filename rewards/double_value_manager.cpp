@@ -116,6 +116,7 @@ void DoubleValueManager::UpdateUI() {
         TimerRunning() ? fmt::format("{:02}:{:02}", left / 60, left % 60) : "00:00";
     if (timer != nullptr) timer->text = text;
     if (outTimer != nullptr) outTimer->text = text == "00:00" ? std::string() : text;
+    if (outTimerPanel != nullptr) outTimerPanel->SetActive(text != "00:00");
     if (adButton != nullptr) adButton->interactable = CanAddInterval();
     const float share =
         maxMinutes > 0.0f ? static_cast<float>(SecondsLeft() / 60.0 / maxMinutes) : 0.0f;

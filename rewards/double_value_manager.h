@@ -37,9 +37,11 @@ public:
     float maxFontSize = 85.0f;
     float fontSpeed = 10.0f;
 
-    /// The countdown in the window and on the play screen.
+    /// The countdown in the window and on the play screen, and the play screen's countdown
+    /// panel, shown only while the double value runs.
     Text* timer = nullptr;
     Text* outTimer = nullptr;
+    Object* outTimerPanel = nullptr;
     /// The window's description, formatted with maxMinutes ({0}).
     Text* hypeDescription = nullptr;
     std::string hypeDescription_phrase = "double_value_description";

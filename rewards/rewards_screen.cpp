@@ -175,7 +175,7 @@ constexpr glm::vec2 kBoostButtonSize{104.0f, 104.0f};
 Object* BoostButton(Object* hud, int id, glm::vec2 position) {
     Button* button =
         WindowBuilder::LookButton(hud, RewardsScreen::kBoostButtonPrefix + std::to_string(id),
-                                  {1.0f, 0.5f}, kBoostButtonSize, position, ButtonLook::Blue);
+                                  {1.0f, 1.0f}, kBoostButtonSize, position, ButtonLook::Blue);
     Object* root = button->gameObject();
     BoostRewardUI* display = root->AddComponent<BoostRewardUI>();
     display->buttonId = id;
@@ -277,12 +277,13 @@ void BuildHandAndRain(BoostManager* boosts, Object* managers, Object* coreArea) 
 Object* DoubleValueButton(Object* hud, DoubleValueManager* manager) {
     Button* button =
         WindowBuilder::LookButton(hud, RewardsScreen::kDoubleValueButton, {0.0f, 1.0f},
-                                  {84.0f, 84.0f}, {18.0f, -138.0f}, ButtonLook::Purple);
+                                  {84.0f, 84.0f}, {14.0f, -138.0f}, ButtonLook::Purple);
     Object* root = button->gameObject();
     TwoX(root, "Label", {80.0f, 70.0f}, {0.0f, 2.0f}, 44.0f);
     Image* pill = WindowBuilder::Panel(root, "Countdown", {0.5f, 0.0f}, {100.0f, 50.0f},
                                        {0.0f, -44.0f}, kPill, 16.0f);
     pill->raycastTarget = false;
+    manager->outTimerPanel = pill->gameObject();
     manager->outTimer = Outlined(
         WindowBuilder::Label(pill->gameObject(), "Time", {0.5f, 1.0f}, {96.0f, 30.0f},
                              {0.0f, -2.0f}, "", 24.0f, kWhite, TextAlignment::Center, true),
