@@ -1,5 +1,6 @@
 #include "rewards/boost_manager.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/raycast_button_push.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
@@ -68,7 +69,8 @@ Routine BoostManager::BoostScheduler() {
 }
 
 bool BoostManager::MayOffer(const BoostReward& boost, int id) const {
-    if (boost.SameAs(coinRain) && coinRainIsInterstitial && coinRainIsInterstitial()) return false;
+    // With the coin-rain variant the rain is offered between interstitials instead.
+    if (boost.SameAs(coinRain) && ABTestingManager::inter_rain == "1") return false;
     for (int other = 0; other < static_cast<int>(displayedBoosts.size()); ++other) {
         const auto& shown = displayedBoosts[static_cast<size_t>(other)];
         if (other != id && shown && shown->SameAs(boost)) return false;

@@ -22,7 +22,6 @@
 #include <glm/vec3.hpp>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,9 +72,6 @@ public:
     Parallelogram coinRainSpawnBounds;
     /// The coin-rain boost; its value is also the length of the rewarded-interstitial rain.
     BoostReward coinRain = BoostData::Get().coinRain;
-    /// Whether the coin rain is offered as a rewarded interstitial instead of on a slot (the
-    /// remote setting "inter_rain" reads "1"); asked at each draw.
-    std::function<bool()> coinRainIsInterstitial;
 
     // [SECTION] Slots
 

@@ -1,9 +1,9 @@
 #include "rewards/boost_reward.h"
 
+#include "core/data_fields.h"
 #include "core/data_path.h"
+#include "core/data_readers.h"
 #include "platform/log/log.h"
-#include "progression/data_fields.h"
-#include "progression/data_readers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,6 @@
 #include "core/squish_target.h"
 #include "goals/mission_manager.h"
 #include "goals/missions_ui.h"
-#include "liveops/ab_testing_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_window.h"
 #include "platform/engine/object.h"
@@ -29,7 +28,6 @@
 #include "progression/map_window.h"
 #include "progression/world_decor.h"
 #include "progression/world_manager.h"
-#include "rewards/boost_manager.h"
 #include "rewards/rewards_screen.h"
 #include "scenes/goals_setup.h"
 #include "time/offline_manager.h"
@@ -370,10 +368,6 @@ GameSceneParts GameScene::Build() {
     Object* managers = parts.table.levels->gameObject();
     parts.rewards =
         RewardsScreen::Build(parts.table.overlay, managers, parts.table.coreArea, *parts.gui);
-    // With the coin-rain variant the rain is offered between interstitials, not on a slot.
-    parts.rewards.boosts->coinRainIsInterstitial = [] {
-        return ABTestingManager::inter_rain == "1";
-    };
     managers->AddComponent<FarmManager>();
     parts.offline = managers->AddComponent<OfflineManager>();
     MissionManager* missions = managers->AddComponent<MissionManager>();

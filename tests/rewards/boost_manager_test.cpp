@@ -3,6 +3,7 @@
 // while an ad plays, and the coin rain of the rewarded interstitial.
 #include "rewards/boost_manager.h"
 
+#include "core/ab_testing_manager.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/lootable_currency.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override {
         scene.events->OnButtonPressed.UnsubscribeAll(this);
         AdsManager::WatchingAd = false;
+        ABTestingManager::inter_rain.clear();
         CoreSceneFixture::TearDown();
     }
 
@@ -124,8 +126,7 @@ TEST_F(BoostScene, ShownOffersAreDistinctAndTheVariantKeepsTheRainOffTheSlots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pool.size());
         boosts->allBoosts = c.pool;
-        const bool variant = c.rainIsInterstitial;
-        boosts->coinRainIsInterstitial = [variant] { return variant; };
+        ABTestingManager::inter_rain = c.rainIsInterstitial ? "1" : "0";
         std::set<std::string> seen;
         for (int draw = 0; draw < 40; ++draw) {
             boosts->ClearDisplayedBoostAt(0);
