@@ -1,5 +1,4 @@
 // A pickup that a tap opens: the diamond, the special chest, the flying chest and the spin key.
-// The pickups themselves are built with the play-area events.
 #pragma once
 
 class ILootable {
@@ -7,4 +6,6 @@ public:
     virtual ~ILootable() = default;
     /// The player tapped it: it pays out and goes away.
     virtual void Loot() = 0;
+    /// Nobody tapped it in time: it pays out by itself (most pickups wait for the tap).
+    virtual void AutoLoot() {}
 };

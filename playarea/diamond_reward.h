@@ -1,18 +1,12 @@
 // The diamond a lucky push drops from the pipe: it pops up, waits to be tapped, bursts into coins
-// worth several push values and shrinks away. Its routine is built with the play-area events;
-// until then it only remembers its worth.
+// worth several push values and shrinks away.
 #pragma once
 
-#include "core/i_lootable.h"
-#include "platform/engine/behaviour.h"
-#include "progression/i_push_reward.h"
+#include "playarea/pop_up_reward.h"
 
-class DiamondReward : public Behaviour, public ILootable, public IPushReward {
-public:
-    /// Payout in push values.
-    float multiplier = 0.0f;
-
-    /// Sets the payout (the diamond upgrade's reward) and starts the pop-up.
-    void Initialize(float payout) override { multiplier = payout; }
-    void Loot() override {}
+class DiamondReward : public PopUpReward {
+protected:
+    const char* GrowthNaNLine() const override { return "NewScale is NaN @ DiamondReward[71]!"; }
+    const char* ShrinkNaNLine() const override { return "NewScale is NaN @ DiamondReward[96]!"; }
+    void RaiseCollected() override;
 };

@@ -2,27 +2,41 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/pool/pool.h"
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "playarea/bomber_runner.h"
+#include "playarea/diamond_reward.h"
 #include "playarea/dynamite_runner.h"
+#include "playarea/flying_chest.h"
 #include "playarea/giant_hand.h"
 #include "playarea/giant_kick_runner.h"
 #include "playarea/hammer_runner.h"
 #include "playarea/mole_runner.h"
+#include "playarea/random_balloon.h"
+#include "playarea/special_chest_reward.h"
+#include "playarea/tap_tap_reward.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
-// Index: [Pieces] [Animations] [Figures] [Props and effects] [Registration]
+// Index: [Pieces] [Animations] [Figures] [Props and effects] [Pickups] [Registration]
 //
 // Figures face +z (the way they walk) unless said otherwise, stand on y = 0 and are about
 // 2.5 units tall: the table is 10 wide and the camera sees it whole on a phone.
@@ -229,6 +243,34 @@ const std::shared_ptr<const AnimatorController>& PropellerController() {
         return built;
     }();
     return controller;
+}
+
+/// The special chest's lid: shut until "open", then thrown back.
+const std::shared_ptr<const AnimatorController>& LidController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto built = std::make_shared<AnimatorController>("Chest Lid");
+        built->AddParameter("open", AnimatorParameterType::Trigger);
+        built->AddState("Shut", 1.0f, true);
+        built->AddState("Open", 0.25f, false, [](float t) {
+            AnimationPose pose;
+            pose.rotation = Turn(110.0f * Smooth(t), kForward);
+            return pose;
+        });
+        built->AddTransition("Shut", "Open").When(AnimatorConditionMode::If, "open");
+        return built;
+    }();
+    return controller;
+}
+
+/// A flying chest's wing, flapping (`side` -1 for the left wing, 1 for the right).
+std::shared_ptr<const AnimatorController> WingController(float side) {
+    auto built = std::make_shared<AnimatorController>("Wing");
+    built->AddState("Flap", 0.4f, true, [side](float t) {
+        AnimationPose pose;
+        pose.rotation = Turn(side * std::sin(t * glm::two_pi<float>()) * 35.0f, kForward);
+        return pose;
+    });
+    return built;
 }
 
 // [SECTION] Figures
@@ -464,6 +506,180 @@ Object* Burst(const char* name, int count, float speed, float size, glm::vec4 co
     return effect;
 }
 
+// [SECTION] Pickups
+
+/// The layer the tap ray looks at.
+int PickupLayer() {
+    const int layer = LayerMask::NameToLayer("Pickup");
+    return layer >= 0 ? layer : 0;
+}
+
+/// A label that floats in the world over a pickup, facing the camera.
+Text* Label(const char* name, Object* parent, glm::vec3 localPos, float fontSize) {
+    Object* label = Object::Create(name, parent);
+    label->transform().SetLocalPosition(localPos);
+    label->transform().SetLocalScale(glm::vec3(0.01f));
+    label->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    RectTransform::Of(label)->sizeDelta = glm::vec2(420.0f, 110.0f);
+    Text* text = label->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->bold = true;
+    text->outlineWidth = 4.0f;
+    text->raycastTarget = false;
+    return text;
+}
+
+/// A pickup that drops from the pipe: a body that lands on the felt upright, a box the tap finds.
+void PipeDrop(Object* root, glm::vec3 size) {
+    root->layer = PickupLayer();
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    body->SetMass(1.0f);
+    body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    BoxCollider* box = root->AddComponent<BoxCollider>();
+    box->SetSize(size);
+}
+
+Object* BuildDiamond() {
+    Object* root = Object::Create(PlayAreaTemplates::kDiamond);
+    PipeDrop(root, {1.1f, 1.1f, 1.1f});
+    DiamondReward* diamond = root->AddComponent<DiamondReward>();
+    diamond->audioFX = "collectible";
+    const MaterialPtr gem = Paint("Diamond", {0.45f, 0.9f, 1.0f, 1.0f});
+    gem->SetFloat("_Glossiness", 0.9f);
+    const MaterialPtr shine = Paint("Diamond Shine", {0.85f, 1.0f, 1.0f, 1.0f}, Shader::Unlit);
+    Piece("Pavilion", root, Mesh::Cone(0.6f, 0.75f, 8), gem, {0.0f, -0.1f, 0.0f}, glm::vec3(1.0f),
+          Turn(180.0f, kRight));
+    Piece("Crown", root, Mesh::Cylinder(0.6f, 0.25f, 8), gem, {0.0f, 0.4f, 0.0f},
+          {1.0f, 1.0f, 1.0f});
+    Piece("Table", root, Mesh::Cylinder(0.38f, 0.06f, 8), shine, {0.0f, 0.55f, 0.0f});
+    return root;
+}
+
+Object* BuildSpecialChest() {
+    Object* root = Object::Create(PlayAreaTemplates::kSpecialChest);
+    PipeDrop(root, {1.0f, 1.1f, 1.4f});
+    SpecialChestReward* chest = root->AddComponent<SpecialChestReward>();
+    chest->audioFX = "collectible";
+    const MaterialPtr wood = Paint("Chest Wood", {0.6f, 0.32f, 0.14f, 1.0f});
+    const MaterialPtr gold = Paint("Chest Gold", {1.0f, 0.8f, 0.15f, 1.0f});
+    const MaterialPtr coins = Paint("Chest Coins", {1.0f, 0.9f, 0.3f, 1.0f}, Shader::Unlit);
+    // Dropped facing the world's right, its long side and its lock face the camera.
+    Piece("Base", root, Mesh::Box({0.9f, 0.7f, 1.3f}), wood, {0.0f, -0.2f, 0.0f});
+    Piece("Band", root, Mesh::Box({0.94f, 0.72f, 0.16f}), gold, {0.0f, -0.2f, 0.0f});
+    Piece("Coins", root, Mesh::Box({0.8f, 0.08f, 1.2f}), coins, {0.0f, 0.14f, 0.0f});
+    // The lid hinges on the base's back edge.
+    Object* hinge = Joint("Lid Hinge", root, {-0.45f, 0.15f, 0.0f});
+    Piece("Lid", hinge, Mesh::Box({0.9f, 0.3f, 1.3f}), wood, {0.45f, 0.15f, 0.0f});
+    Piece("Lid Band", hinge, Mesh::Box({0.92f, 0.32f, 0.16f}), gold, {0.45f, 0.15f, 0.0f});
+    Piece("Lock", hinge, Mesh::Box({0.08f, 0.26f, 0.24f}), gold, {0.92f, 0.02f, 0.0f});
+    Animator* lid = hinge->AddComponent<Animator>();
+    lid->SetController(LidController());
+    chest->anim = lid;
+    return root;
+}
+
+/// Height offsets of a flying chest's leg: a hop, a dip and rise, a wave.
+std::vector<AnimationCurve> FlightCurves() {
+    return {
+        AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.2f}, {1.0f, 0.0f}}),
+        AnimationCurve({{0.0f, 0.0f}, {0.3f, -0.6f}, {0.7f, 0.8f}, {1.0f, 0.0f}}),
+        AnimationCurve({{0.0f, 0.0f}, {0.25f, 0.6f}, {0.5f, 0.0f}, {0.75f, 0.6f}, {1.0f, 0.0f}}),
+    };
+}
+
+Object* BuildFlyingChest() {
+    Object* carrier = Object::Create(PlayAreaTemplates::kFlyingChest);
+    Object* chestObject = Object::Create("Chest", carrier);
+    chestObject->layer = PickupLayer();
+    chestObject->AddComponent<BoxCollider>()->SetSize({2.6f, 1.6f, 1.4f});
+    FlyingChest* chest = chestObject->AddComponent<FlyingChest>();
+    chest->audioFX = "collectible";
+    chest->randomCurves = FlightCurves();
+    // Slow enough to be caught: four seconds a leg instead of half a second.
+    chest->flyingSpeed = 0.25f;
+    const MaterialPtr wood = Paint("Flying Chest Wood", {0.55f, 0.2f, 0.75f, 1.0f});
+    const MaterialPtr gold = Paint("Flying Chest Gold", {1.0f, 0.8f, 0.15f, 1.0f});
+    const MaterialPtr feathers = Paint("Flying Chest Wings", {1.0f, 1.0f, 1.0f, 1.0f});
+    Piece("Base", chestObject, Mesh::Box({1.3f, 0.75f, 0.9f}), wood, {0.0f, -0.1f, 0.0f});
+    // A rounded lid: a drum lying across the chest, half sunk into it.
+    Piece("Lid", chestObject, Mesh::Cylinder(0.45f, 1.3f), wood, {0.0f, 0.27f, 0.0f},
+          {1.0f, 1.0f, 1.0f}, Turn(90.0f, kForward));
+    Piece("Band", chestObject, Mesh::Box({0.16f, 1.05f, 0.94f}), gold, {0.0f, 0.05f, 0.0f});
+    Piece("Lock", chestObject, Mesh::Box({0.24f, 0.28f, 0.1f}), gold, {0.0f, 0.1f, -0.48f});
+    for (float side : {-1.0f, 1.0f}) {
+        Object* shoulder = Joint("Wing Root", chestObject, {side * 0.65f, 0.25f, 0.0f});
+        Piece("Wing", shoulder, Mesh::Box({1.1f, 0.08f, 0.6f}), feathers,
+              {side * 0.55f, 0.0f, 0.0f});
+        shoulder->AddComponent<Animator>()->SetController(WingController(side));
+    }
+    chest->rewardText = Label("Reward", chestObject, {0.0f, 1.15f, 0.0f}, 64.0f);
+    return carrier;
+}
+
+Object* BuildTapTapRunner() {
+    Object* root = Object::Create("TapTapRunner");
+    root->layer = PickupLayer();
+    BoxCollider* hitBox = root->AddComponent<BoxCollider>();
+    hitBox->SetSize({1.4f, 2.0f, 1.4f});
+    hitBox->SetCenter({0.0f, 1.0f, 0.0f});
+    TapTapReward* runner = root->AddComponent<TapTapReward>();
+    // Slow enough to be tapped five times: four seconds a leg at full speed.
+    runner->moveSpeed = 0.25f;
+    runner->hitEffect = ObjectTemplate{PlayAreaTemplates::kSparksEffect};
+
+    const MaterialPtr suit = Paint("TapTap Suit", {1.0f, 0.55f, 0.75f, 1.0f});
+    const MaterialPtr skin = Paint("TapTap Skin", kSkin);
+    const MaterialPtr ink = Paint("TapTap Eyes", kInk, Shader::Unlit);
+    const MaterialPtr string = Paint("Balloon String", {0.95f, 0.95f, 0.95f, 1.0f});
+    for (float side : {-1.0f, 1.0f})
+        Piece("Leg", root, Mesh::Capsule(0.15f, 0.6f), ink, {side * 0.2f, 0.3f, 0.0f});
+    Piece("Belly", root, Mesh::Sphere(0.6f), suit, {0.0f, 0.95f, 0.0f});
+    Piece("Head", root, Mesh::Sphere(0.38f), skin, {0.0f, 1.75f, 0.0f});
+    for (float side : {-1.0f, 1.0f})
+        Piece("Eye", root, Mesh::Sphere(0.07f), ink, {side * 0.13f, 1.8f, 0.33f});
+    Piece("Party Hat", root, Mesh::Cone(0.25f, 0.5f), Paint("Party Hat", {0.3f, 0.8f, 1.0f, 1.0f}),
+          {0.0f, 2.25f, 0.0f});
+    Object* hand = Joint("Hand", root, {0.55f, 1.3f, 0.0f});
+    Piece("Arm", root, Mesh::Capsule(0.12f, 0.6f), suit, {0.5f, 1.15f, 0.0f}, glm::vec3(1.0f),
+          Turn(-40.0f, kForward));
+
+    // The balloons: tapping one pops it and counts as a tap.
+    const glm::vec4 colors[] = {{1.0f, 0.2f, 0.25f, 1.0f}, {1.0f, 0.85f, 0.15f, 1.0f},
+                                {0.3f, 0.8f, 0.3f, 1.0f},  {0.25f, 0.55f, 1.0f, 1.0f},
+                                {0.8f, 0.35f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.15f, 1.0f},
+                                {0.2f, 0.9f, 0.9f, 1.0f}};
+    // High over his head, so that from the camera they float above him, not in front of him.
+    const glm::vec3 spots[] = {{0.0f, 4.7f, 0.0f},   {-0.75f, 4.4f, 0.1f}, {0.75f, 4.45f, -0.1f},
+                               {-0.4f, 5.25f, 0.2f}, {0.45f, 5.3f, 0.0f},  {-1.1f, 5.1f, -0.1f},
+                               {1.15f, 5.1f, 0.15f}};
+    RandomBalloon* bunch = root->AddComponent<RandomBalloon>();
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        Object* balloon = Object::Create("Balloon", root);
+        balloon->layer = PickupLayer();
+        balloon->transform().SetLocalPosition(spots[i]);
+        balloon->AddComponent<SphereCollider>()->SetRadius(0.42f);
+        Piece("Rubber", balloon, Mesh::Sphere(0.4f), Paint("Balloon", colors[i]), glm::vec3(0.0f),
+              {1.0f, 1.2f, 1.0f});
+        const glm::vec3 down = hand->transform().LocalPosition() - spots[i];
+        const float length = glm::length(down);
+        Piece("String", root, Mesh::Cylinder(0.015f, length), string,
+              (hand->transform().LocalPosition() + spots[i]) * 0.5f, glm::vec3(1.0f),
+              glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), down / length));
+        TapTapRewardChild* part = balloon->AddComponent<TapTapRewardChild>();
+        part->parentTapTap = runner;
+        part->hitEffectSpawnPoint = &balloon->transform();
+        part->hitEffect = ObjectTemplate{PlayAreaTemplates::kPopEffect};
+        part->hitSound = "collectible";
+        bunch->allBalloons.push_back(balloon);
+    }
+
+    Object* labels = Joint("Labels", root, {0.0f, 6.3f, 0.0f});
+    runner->worldCanvasTransform = &labels->transform();
+    runner->rewardDisplay = Label("Reward", labels, {0.0f, 0.45f, 0.0f}, 64.0f);
+    runner->remainingDisplay = Label("Taps Left", labels, {0.0f, -0.2f, 0.0f}, 44.0f);
+    return root;
+}
+
 // [SECTION] Registration
 
 }  // namespace
@@ -486,7 +702,17 @@ void PlayAreaTemplates::Register() {
     Pool::RegisterTemplate(kDustEffect, [] {
         return Burst(kDustEffect, 40, 3.0f, 0.3f, {0.7f, 0.55f, 0.4f, 1.0f}, 0.2f);
     });
+    Pool::RegisterTemplate(kDiamond, BuildDiamond);
+    Pool::RegisterTemplate(kSpecialChest, BuildSpecialChest);
+    Pool::RegisterTemplate(kFlyingChest, BuildFlyingChest);
+    Pool::RegisterTemplate(kPopEffect, [] {
+        return Burst(kPopEffect, 30, 4.0f, 0.18f, {1.0f, 1.0f, 1.0f, 1.0f}, 0.2f);
+    });
     Pool::RegisterTemplate(kEarthquakeEffect, [] {
         return Burst(kEarthquakeEffect, 120, 4.0f, 0.35f, {0.6f, 0.48f, 0.35f, 1.0f}, 0.5f);
     });
+}
+
+std::vector<Pool::Factory> PlayAreaTemplates::TapTapRunners() {
+    return {BuildTapTapRunner};
 }

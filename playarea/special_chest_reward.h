@@ -1,18 +1,25 @@
 // The special chest a lucky push drops from the pipe: it pops up, waits to be tapped, opens its
-// lid, pays out coins worth several push values and shrinks away. Its routine is built with the
-// play-area events; until then it only remembers its worth.
+// lid, pays out coins worth several push values and shrinks away.
 #pragma once
 
-#include "core/i_lootable.h"
-#include "platform/engine/behaviour.h"
-#include "progression/i_push_reward.h"
+#include "platform/render/animator.h"
+#include "playarea/pop_up_reward.h"
 
-class SpecialChestReward : public Behaviour, public ILootable, public IPushReward {
+class SpecialChestReward : public PopUpReward {
 public:
-    /// Payout in push values.
-    float multiplier = 0.0f;
+    /// The lid's trigger.
+    static constexpr int open = Animator::StringToHash("open");
 
-    /// Sets the payout (the special-chest upgrade's reward) and starts the pop-up.
-    void Initialize(float payout) override { multiplier = payout; }
-    void Loot() override {}
+    /// The lid's animator (looked up in the chest's hierarchy when not set).
+    Animator* anim = nullptr;
+
+    void OnSpawn() override;
+    /// Also closes the lid's trigger.
+    void OnDespawn() override;
+
+protected:
+    const char* GrowthNaNLine() const override { return "NewScale is NaN @ SpecialChest[64]!"; }
+    const char* ShrinkNaNLine() const override { return "NewScale is NaN @ SpecialChest[89]!"; }
+    void Open() override;
+    void RaiseCollected() override;
 };

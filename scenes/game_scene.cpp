@@ -23,6 +23,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "playarea/play_area_templates.h"
 #include "progression/companion_manager.h"
 #include "progression/companion_ui.h"
 #include "progression/map_window.h"
@@ -326,6 +327,7 @@ TimeManager* BuildClock(GameSceneParts& parts, Object* removeAdsOffer) {
     for (float x : {-3.5f, 3.5f}) {
         time->tapTapRunner_SpawnPoints.push_back({x, 0.0f, -2.0f});
     }
+    time->tapTapRunners = PlayAreaTemplates::TapTapRunners();
     if (!Pool::HasTemplate(time->flyingChestPrefab.name)) time->flyingChestPrefab = {};
     time->rewardInterWindow = ShopWindow::BuildRewardedInterWindow(canvas)->gameObject();
     time->removeAdsPromo = removeAdsOffer;

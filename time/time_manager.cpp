@@ -19,6 +19,8 @@
 #include "platform/random/random.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "playarea/flying_chest.h"
+#include "playarea/tap_tap_reward.h"
 #include "progression/companion_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
@@ -345,10 +347,10 @@ void TimeManager::SpawnFlyingChest() {
     Object* chest =
         Pool::Spawn(flyingChestPrefab, start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), CoreAreaRoot());
     if (chest == nullptr) return;
-    // FIXME(2026-12-23): FlyingChest::Initialize(target) on the spawned chest once the bonus
-    // pickups are built; until then it stays where it appeared.
-    [[maybe_unused]] const glm::vec3 target =
-        to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))];
+    const glm::vec3 target = to[static_cast<size_t>(Random::Range(0, static_cast<int>(to.size())))];
+    if (FlyingChest* flying = chest->GetComponentInChildren<FlyingChest>()) {
+        flying->Initialize(target);
+    }
 }
 
 Routine TimeManager::TapTapRunnerLogic() {
@@ -376,7 +378,7 @@ void TimeManager::SpawnTapTapRunner() {
     }
     runner->transform().SetParent(CoreAreaRoot());
     runner->transform().SetPositionAndRotation(point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    // FIXME(2026-12-23): TapTapReward::Init() on the runner once the bonus pickups are built.
+    if (TapTapReward* tapTap = runner->GetComponent<TapTapReward>()) tapTap->Init();
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "platform/ui/text.h"
 #include "playarea/play_area_templates.h"
 #include "playarea/runner.h"
+#include "playarea/special_chest_reward.h"
 #include "progression/companion_manager.h"
 #include "progression/companion_ui.h"
 #include "progression/world_manager.h"
@@ -372,6 +373,28 @@ TEST_F(GameSceneTest, EachBoughtRunnerComesAndActsWithinItsInterval) {
         EXPECT_LE(after, 3.0) << acts[i].first;
     }
     EXPECT_EQ(Pool::SpawnedCount(PlayAreaTemplates::kDynamiteRunner), 0);
+}
+
+TEST_F(GameSceneTest, ATappedChestPaysItsCoinsIntoTheBalance) {
+    Boot();
+    UpgradeManager* upgrades = UpgradeManager::Active();
+    upgrades->Specialchest_upgrade()->level() = 1;
+    upgrades->SpawnSpecialChest(SpawnManager::Active()->GetSpawnTarget()->Position());
+    StepSeconds(2.0);  // down on the felt, grown, its collider on
+    const auto* chest = Object::FindObjectOfType<SpecialChestReward>();
+    ASSERT_NE(chest, nullptr);
+    const BigNumber payout = upgrades->GetCurrentPushValue() * chest->multiplier;
+    ASSERT_GE(payout, BigNumber(1.0));
+    const BigNumber before = Gold();
+
+    ScriptedInput::Tap(ScreenPoint(chest->transform().Position()), kFinger);
+    StepSeconds(1.5);
+    // Coins worth the payout (what a fraction of the smallest coin leaves out) lie on the table.
+    const BigNumber dropped = ValueOnTable();
+    EXPECT_GT(dropped, payout - BigNumber(1.0));
+    EXPECT_LE(dropped, payout);
+    SweepTable();
+    EXPECT_EQ(Gold(), before + dropped);
 }
 
 }  // namespace
