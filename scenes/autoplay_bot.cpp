@@ -111,6 +111,8 @@ void AutoplayBot::Tick() {
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
 
+    // A mission's reward is taken the moment its claim button shows.
+    if (BotMissions::CollectReward()) return;
     // Between its moves the bot only watches (looking costs an interface hit test).
     if (now < nextTap && now < sweepEnds && now < nextShop) return;
     // A window over the table takes the fingers: deal with it first, as a player would.

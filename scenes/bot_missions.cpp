@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "ui/gui_manager.h"
+#include "ui/rank_reward_ui.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ bool BotMissions::ClaimReady() {
     const bool pressed = ready != nullptr && ready->claimCompleteButton->Click();
     if (gui->IsOpen(GuiWindow::Missions)) gui->ToggleMissionsWindow();
     return pressed;
+}
+
+bool BotMissions::CollectReward() {
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    if (gui == nullptr || !gui->IsOpen(GuiWindow::MissionReward)) return false;
+    RankRewardUI* reward = gui->Window(GuiWindow::MissionReward)->GetComponent<RankRewardUI>();
+    if (reward == nullptr || reward->normalClaimButton == nullptr ||
+        !reward->normalClaimButton->ActiveInHierarchy()) {
+        return false;
+    }
+    reward->CollectReward();
+    return true;
 }
 
 void BotMissions::Follow(GameEventsManager* hub) {
