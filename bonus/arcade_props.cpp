@@ -86,14 +86,15 @@ Text* WorldLabel(const std::string& name, Object* parent, glm::vec3 localPositio
 
 }  // namespace
 
-void BuildButton(BonusButton* behaviour, Object* parent, glm::vec3 localPosition, float radius,
-                 glm::vec4 color, const std::string& caption, const std::string& keyHint, int layer,
-                 Camera* cam) {
+void BuildButton(BonusButton* behaviour, Object* parent, glm::vec3 localPosition, glm::quat turn,
+                 float radius, glm::vec4 color, const std::string& caption,
+                 const std::string& keyHint, int layer, Camera* cam) {
     // The root's local z points away from the camera: the cap travels in along it, and sinks
     // into the base only halfway so that it still shows when pressed.
     behaviour->pressed_localY = 0.05f;
     Object* root = Object::Create("Button", parent);
     root->transform().SetLocalPosition(localPosition);
+    root->transform().SetLocalRotation(turn);
     const glm::quat facing = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(1, 0, 0));
     Piece("Button Base", root, Mesh::Cylinder(radius * 1.25f, 0.8f),
           Colored(Shader::Standard, "Button Base", {0.2f, 0.2f, 0.26f, 1.0f}), {0, 0, 0.5f},

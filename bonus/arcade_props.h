@@ -33,12 +33,12 @@ Canvas* AreaOverlay(Object* area);
 /// A big outlined caption on an overlay (canvas units of the 720x1280 layout, y up).
 Text* Caption(Object* overlay, const std::string& name, glm::vec2 anchor, glm::vec2 size,
               glm::vec2 position, float fontSize, glm::vec4 color);
-/// The round button facing `cam` at a local place of `parent`: a base and a cap of `radius`
-/// with `caption` on it and `keyHint` (the key that presses it too) under that. The cap is on
-/// `layer` and travels along z, away from the camera when pressed; `behaviour` gets the cap,
-/// the camera and the layer.
-void BuildButton(BonusButton* behaviour, Object* parent, glm::vec3 localPosition, float radius,
-                 glm::vec4 color, const std::string& caption, const std::string& keyHint, int layer,
-                 Camera* cam);
+/// The round button at a local place of `parent`: a base and a cap of `radius` with `caption`
+/// on it and `keyHint` (the key that presses it too) under that. Unturned, the cap faces -z (a
+/// camera looking along +z); `turn` turns the whole button. The cap is on `layer` and travels
+/// in along the turned z when pressed; `behaviour` gets the cap, the camera and the layer.
+void BuildButton(BonusButton* behaviour, Object* parent, glm::vec3 localPosition, glm::quat turn,
+                 float radius, glm::vec4 color, const std::string& caption,
+                 const std::string& keyHint, int layer, Camera* cam);
 
 }  // namespace ArcadeProps

@@ -219,8 +219,9 @@ FlappyAreaParts FlappyArea::Build(Object* area, int buttonLayer) {
     parts.button = console->AddComponent<FlappyButton>();
     parts.button->manager = manager;
     parts.button->pressSpeed = 8.0f;
-    ArcadeProps::BuildButton(parts.button, console, {0.0f, -3.95f, -1.5f}, 0.95f,
-                             {1.0f, 0.62f, 0.1f, 1.0f}, Localization::Get("flappy_button"),
+    ArcadeProps::BuildButton(parts.button, console, {0.0f, -3.95f, -1.5f},
+                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0.95f, {1.0f, 0.62f, 0.1f, 1.0f},
+                             Localization::Get("flappy_button"),
                              Localization::Get("arcade_button_key"), buttonLayer, parts.camera);
     BuildCaptions(area, manager);
     return parts;

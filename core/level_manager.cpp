@@ -1,6 +1,8 @@
 #include "core/level_manager.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_rhythm_game.h"
+#include "platform/engine/hook.h"
 #include "platform/services/services.h"
 
 void HostedRoutine::Start(Behaviour& owner, Routine routine) {
@@ -57,8 +59,12 @@ void LevelManager::EnableFlappy() {
 }
 
 void LevelManager::SwitchLevel(Object* toEnable) {
-    // FIXME(2026-12-23): while RhythmManager::IsPlaying (the rhythm level is not built yet),
-    // only show arcadeButton, hide coreButton and change no area.
+    // The rhythm game keeps its area while it plays.
+    if (const IRhythmGame* rhythm = Hook<IRhythmGame>::Get(); rhythm && rhythm->IsPlaying()) {
+        if (arcadeButton != nullptr) arcadeButton->SetActive(true);
+        if (coreButton != nullptr) coreButton->SetActive(false);
+        return;
+    }
     for (Object* area : {pig, rhythm, core, flappy}) {
         if (area != nullptr) area->SetActive(area == toEnable);
     }

@@ -4,15 +4,22 @@
 #include "bonus/flappy_coin_manager.h"
 #include "bonus/flappy_pipes.h"
 #include "bonus/flappy_player.h"
+#include "bonus/rhythm_beat.h"
+#include "bonus/rhythm_button.h"
+#include "bonus/rhythm_manager.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "platform/engine/object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -41,7 +48,26 @@ bool BotArcade::PlayFrame() {
     BotArcade* bot = Current();
     if (levels == nullptr || bot == nullptr) return false;
     if (levels->FlappyActive()) return bot->PlayFlappy();
+    if (levels->RhythmActive()) return bot->PlayRhythm();
     return false;
+}
+
+bool BotArcade::PlayRhythm() {
+    const RhythmManager* rhythm = RhythmManager::Instance();
+    if (rhythm == nullptr || !rhythm->IsPlaying() || rhythm->spawnedBeats.empty() ||
+        ScriptedInput::Busy()) {
+        return true;
+    }
+    // The press lands two frames on: by then the oldest note has slid a little closer.
+    const RhythmBeat* oldest = rhythm->spawnedBeats.front();
+    if (rhythm->rhythmBeat_SpawnPoint == nullptr || rhythm->rhythmBeat_EndPoint == nullptr)
+        return true;
+    const float track = glm::distance(rhythm->rhythmBeat_SpawnPoint->Position(),
+                                      rhythm->rhythmBeat_EndPoint->Position());
+    const float step = 2.0f * track * rhythm->beatSpeed / 10.0f * Time::deltaTime();
+    if (oldest->DistanceToEnd() <= rhythm->perfectDistance * 0.6f + step)
+        Tap(RhythmButton::Active());
+    return true;
 }
 
 bool BotArcade::PlayFlappy() {
@@ -74,6 +100,13 @@ void BotArcade::Follow(GameEventsManager* hub) {
     BotArcade* bot = Current();
     if (hub == nullptr || bot == nullptr) return;
     hub->OnFlappyCoinPlayed.Subscribe(bot, &BotArcade::OnFlappyCoinPlayed);
+    hub->OnBonusLevelPlayed.Subscribe(bot, &BotArcade::OnBonusLevelPlayed);
+}
+
+void BotArcade::OnBonusLevelPlayed() {
+    ++rhythmPlayed;
+    if (const RhythmManager* rhythm = RhythmManager::Instance())
+        rhythmBest = std::max(rhythmBest, static_cast<double>(rhythm->totalMultiplier));
 }
 
 void BotArcade::OnFlappyCoinPlayed(int score) {

@@ -27,5 +27,7 @@ public:
 
 private:
     void OnFlappyCoinPlayed(int score);
+    void OnBonusLevelPlayed();
     bool PlayFlappy();
+    bool PlayRhythm();
 };

@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include "bonus/flappy_area.h"
+#include "bonus/rhythm_area.h"
 #include "core/button_pusher.h"
 #include "core/coin_collector.h"
 #include "core/farm_manager.h"
@@ -114,6 +115,7 @@ void BuildPlayAreas(const TableScene& table) {
         area->SetActive(false);
         *areas[i] = area;
     }
+    RhythmArea::Build(levels->rhythm, TableBuilder::kButtonLayer);
     FlappyArea::Build(levels->flappy, TableBuilder::kButtonLayer);
 }
 

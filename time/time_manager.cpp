@@ -1,5 +1,6 @@
 #include "time/time_manager.h"
 
+#include "bonus/rhythm_manager.h"
 #include "core/ab_testing_manager.h"
 #include "core/button_manager.h"
 #include "core/game_events_manager.h"
@@ -69,6 +70,9 @@ void TimeManager::Start() {
     Prefs::SetInt(SESSION_COUNT,
                   Prefs::HasKey(SESSION_COUNT) ? Prefs::GetInt(SESSION_COUNT) + 1 : 1);
     Services::Ads().OnInterstitialHidden.Subscribe(this, &TimeManager::OnInterstitialClosed);
+    // The rhythm game's end is the day's bonus played.
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnBonusLevelPlayed.Subscribe(this, &TimeManager::UpdateDailyBonusDate);
     if (removeAdsPromo != nullptr) removeAdsPromo->SetActive(false);
 
     lastLogoutDate = PPFS::GetDateTime(LAST_LOGIN_DATE);
@@ -78,7 +82,7 @@ void TimeManager::Start() {
     if (UpgradeManager* upgrades = UpgradeManager::Active()) upgrades->Initialize();
     if (MaterialManager* materials = MaterialManager::Instance()) materials->Initialize();
     if (ButtonManager* button = ButtonManager::Instance()) button->Initialize();
-    // FIXME(2026-12-23): RhythmManager::Initialize() here, once the rhythm level is built.
+    if (RhythmManager* rhythm = RhythmManager::Instance()) rhythm->Initialize();
 
     cpsIncome = GetCPS(CurrentWorldId());
     InterstitialTimer = interEveryX_seconds;
@@ -114,6 +118,8 @@ void TimeManager::OnApplicationQuit() {
 
 void TimeManager::OnDestroy() {
     Services::Ads().OnInterstitialHidden.UnsubscribeAll(this);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnBonusLevelPlayed.Unsubscribe(this, &TimeManager::UpdateDailyBonusDate);
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -5,12 +5,22 @@
 #include <memory>
 
 #include "core/game_events_manager.h"
+#include "core/i_rhythm_game.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/services/services.h"
 #include "support/services/scripted_analytics_service.h"
 #include "support/world_fixture.h"
 
 namespace {
+
+// A rhythm game that plays while told to.
+class RhythmGame : public Behaviour, public IRhythmGame {
+public:
+    bool playing = false;
+    void Awake() override { Hook<IRhythmGame>::Register(this); }
+    bool IsPlaying() const override { return playing; }
+};
 
 class Announcements : public Behaviour {
 public:
@@ -83,6 +93,24 @@ TEST_F(LevelScene, EachSwitchShowsExactlyItsAreaAndItsButton) {
         EXPECT_EQ(levels->arcadeButton->ActiveSelf(), !c.coreButton);
         EXPECT_EQ(levels->ActiveLevel(), c.reported ? &shown->transform() : nullptr);
     }
+}
+
+TEST_F(LevelScene, WhileTheRhythmGamePlaysItsAreaStaysAndOnlyTheArcadeButtonShows) {
+    RhythmGame* rhythm = Object::Create("Rhythm Game")->AddComponent<RhythmGame>();
+    Step();
+    levels->EnableRhythm();
+    rhythm->playing = true;
+    levels->EnablePig();
+    EXPECT_TRUE(levels->RhythmActive());
+    EXPECT_FALSE(levels->PigActive());
+    EXPECT_TRUE(levels->arcadeButton->ActiveSelf());
+    EXPECT_FALSE(levels->coreButton->ActiveSelf());
+    levels->EnableFlappy();
+    EXPECT_TRUE(levels->RhythmActive());
+
+    rhythm->playing = false;
+    levels->EnableCore();
+    EXPECT_TRUE(levels->CoreActive());
 }
 
 TEST_F(LevelScene, SwitchesWithinOneFrameAreAnnouncedOnceAtItsEnd) {

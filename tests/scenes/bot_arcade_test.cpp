@@ -4,11 +4,15 @@
 #include "game_fixture.h"
 
 #include "bonus/flappy_coin_manager.h"
+#include "bonus/rhythm_manager.h"
 #include "core/level_manager.h"
 #include "core/player_currency.h"
+#include "core/ppfs.h"
+#include "platform/engine/clock.h"
 #include "progression/companion_manager.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/bot_arcade.h"
+#include "time/time_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -31,6 +35,16 @@ protected:
     }
     static BotArcade& Arcade() { return World::Current()->Service<BotArcade>(); }
     static BigNumber Gold() { return PlayerCurrency::Active()->TotalCoinRawValueBalance(); }
+
+    /// The bonus reward window is up with `reward`, as a bonus reward.
+    static void ExpectTheBonusReward(const BigNumber& reward) {
+        GUIManager* gui = GUIManager::Active();
+        ASSERT_TRUE(gui->IsOpen(GuiWindow::BonusReward));
+        const RankRewardUI* window =
+            gui->Window(GuiWindow::BonusReward)->GetComponent<RankRewardUI>();
+        EXPECT_EQ(window->reward, reward);
+        EXPECT_TRUE(window->isBonusReward);
+    }
 
     /// The table works as before: the pusher pushes and the collector sweeps.
     void ExpectTheTableAtWork() {
@@ -58,21 +72,46 @@ TEST_F(BotArcadeTest, TheBotFliesTheFlappyCoinToItsRewardAndBackToTheTable) {
     ASSERT_TRUE(StepUntil([] { return Arcade().flappyPlayed == 1; }, 120.0));
     const int score = Arcade().flappyBest;
     EXPECT_GE(score, 3) << "the bot should fly through a few gaps";
-    GUIManager* gui = GUIManager::Active();
-    ASSERT_TRUE(gui->IsOpen(GuiWindow::BonusReward));
-    const RankRewardUI* window = gui->Window(GuiWindow::BonusReward)->GetComponent<RankRewardUI>();
-    const BigNumber pushValue = UpgradeManager::Active()->GetCurrentPushValue();
-    EXPECT_EQ(window->reward, BigNumber(100.0 * (50 + score)) * pushValue);
-    EXPECT_TRUE(window->isBonusReward);
+    const BigNumber reward =
+        BigNumber(100.0 * (50 + score)) * UpgradeManager::Active()->GetCurrentPushValue();
+    ExpectTheBonusReward(reward);
 
     const BigNumber before = Gold();
     ExpectTheTableAtWork();
-    EXPECT_GT(Gold(), before + window->reward * 0.5) << "the claimed reward was not credited";
+    EXPECT_GT(Gold(), before + reward * 0.5) << "the claimed reward was not credited";
 
     nlohmann::json summary;
     BotArcade::WriteSummary(summary);
     EXPECT_EQ(summary["bonus_levels"]["flappy"]["played"], 1);
     EXPECT_EQ(summary["bonus_levels"]["flappy"]["best_score"], score);
+}
+
+TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable) {
+    LevelManager* levels = LevelManager::Instance();
+    levels->EnableRhythm();
+    StepSeconds(0.1);
+    RhythmManager* rhythm = RhythmManager::Instance();
+    ASSERT_NE(rhythm, nullptr);
+    rhythm->StartGame();
+    ASSERT_TRUE(rhythm->IsPlaying());
+    levels->EnableCore();
+    StepSeconds(0.1);
+    EXPECT_TRUE(levels->RhythmActive()) << "the rhythm game keeps its area while it plays";
+
+    ASSERT_TRUE(StepUntil([] { return Arcade().rhythmPlayed == 1; }, 120.0));
+    EXPECT_FALSE(rhythm->IsPlaying());
+    EXPECT_GT(rhythm->totalPerfectBeats, rhythm->totalBeatsSpawned / 2)
+        << "the bot should hit most notes dead on";
+    ExpectTheBonusReward(BigNumber(rhythm->totalMultiplier) *
+                         UpgradeManager::Active()->GetCurrentPushValue());
+    EXPECT_EQ(PPFS::GetDateTime(TimeManager::LAST_BONUS_DATE).day, Clock::UtcNow().day)
+        << "the day's bonus is not marked as played";
+
+    ExpectTheTableAtWork();
+    nlohmann::json summary;
+    BotArcade::WriteSummary(summary);
+    EXPECT_EQ(summary["bonus_levels"]["rhythm"]["played"], 1);
+    EXPECT_GT(summary["bonus_levels"]["rhythm"]["best_score"].get<double>(), 0.0);
 }
 
 }  // namespace
