@@ -70,6 +70,10 @@ void MissionUI::UpdateMission() {
         fmt::format("<sprite=0> x {:.0f}", static_cast<double>(mission->missionRewardMultiplier));
     if (claimRewardText != nullptr) claimRewardText->text = reward;
     if (claimWithAdRewardText != nullptr) claimWithAdRewardText->text = reward;
+    if (pendingRewardText != nullptr) {
+        pendingRewardText->text = reward;
+        pendingRewardText->gameObject()->SetActive(!mission->isCompleted);
+    }
 
     DrawCounts(mission->missionDescription.empty() ? TemplateOf(mission->missionType)
                                                    : mission->missionDescription);

@@ -24,6 +24,9 @@ public:
     Text* claimRewardText = nullptr;
     /// Optional: the reward on the claim-with-ad button.
     Text* claimWithAdRewardText = nullptr;
+    /// Optional: the reward, shown while the mission is not completed (for a row without a
+    /// claim-with-ad button, whose label shows it otherwise).
+    Text* pendingRewardText = nullptr;
     /// The bar's fill (fillAmount 0 … 1).
     Image* missionProgressionBar = nullptr;
     /// Optional: shown once the mission is claimed.

@@ -89,6 +89,11 @@ MissionUI* Row(Object* row, glm::vec4 card, bool withAdButton) {
         WindowBuilder::LookButton(row, "Claim", {1.0f, 0.5f}, kButton, {-18.0f, 0.0f},
                                   ButtonLook::Green, "", 32.0f, &ui->claimRewardText);
     ui->claimCompleteButton->onClick.Subscribe(ui, &MissionUI::ClaimButton_Complete);
+    if (!withAdButton) {
+        ui->pendingRewardText =
+            WindowBuilder::Label(row, "Reward", {1.0f, 0.5f}, kButton, {-18.0f, 0.0f}, "", 34.0f,
+                                 kInk, TextAlignment::Center, true);
+    }
     if (withAdButton) {
         ui->claimWithAdButton =
             WindowBuilder::LookButton(row, "Claim With Ad", {1.0f, 0.5f}, kButton, {-18.0f, 0.0f},

@@ -43,6 +43,7 @@ const std::vector<Target>& Table() {
         {"map", Window(GuiWindow::Maps)},
         {"shop", Window(GuiWindow::Store)},
         {"help", Window(GuiWindow::Help)},
+        {"missions", Window(GuiWindow::Missions)},
         {"piggy_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",

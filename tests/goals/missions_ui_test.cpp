@@ -105,6 +105,7 @@ TEST_F(MissionsWindowTest, RowsShowCountsCappedAtTheTargetAndTheButtonsByState) 
     hub->OnButtonPressed.Raise();
     EXPECT_EQ(open->missionProgressionText->text, "8 / 20");
     EXPECT_EQ(window->adMissionUI->missionProgressionText->text, "0 / 3");
+    EXPECT_EQ(window->adMissionUI->pendingRewardText->text, "<sprite=0> x 25");
 
     hub->OnDailyTimerTick.Raise(DateTime{1, 1, 1, 9, 41, 7});
     EXPECT_EQ(missions->timeDisplay->text, "New missions in 09:41:07");
