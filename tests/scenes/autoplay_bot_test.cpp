@@ -4,6 +4,7 @@
 
 #include "core/player_currency.h"
 #include "core/spawn_manager.h"
+#include "monetisation/ads_manager.h"
 #include "progression/companion_manager.h"
 #include "progression/world_manager.h"
 #include "scenes/autoplay_bot.h"
@@ -24,10 +25,15 @@ protected:
 };
 
 TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
-    StepSeconds(120.0);
-    // Two taps a second, and the pusher once it is bought, but not under the rewarded ads the
+    // Two taps a second, and the pusher once it is bought, except under the rewarded ads the
     // bot watches for the 2x value and the boosts.
-    EXPECT_GE(bot->Pushes(), 180);
+    double playSeconds = 0.0;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        world->Step();
+        if (!AdsManager::WatchingAd) playSeconds += 1.0 / 60.0;
+    }
+    EXPECT_GT(playSeconds, 60.0);
+    EXPECT_GE(static_cast<double>(bot->Pushes()), 1.8 * playSeconds);
     EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
     EXPECT_LT(SpawnManager::Active()->CoinsOnTable(), 60) << "the table is not being swept";
     EXPECT_GT(bot->UpgradesBought() + bot->CompanionLevelsBought(), 3);
