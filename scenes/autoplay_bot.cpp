@@ -107,9 +107,10 @@ void AutoplayBot::Tick() {
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
     if (BotArcade::PlayFrame()) return;
     if (now - sceneStart < kSettleSeconds || !CoreAreaActive()) return;
-    boosts.Look(now, sceneStart);
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
+    if (boosts.Due(now, sceneStart))
+        boosts.Look(now, Input::IsPointerOverUi(ScreenPoint(push->button->Position())));
 
     // A mission's reward is taken the moment its claim button shows.
     if (BotMissions::CollectReward()) return;

@@ -26,11 +26,19 @@ void BotBoosts::Follow(BoostManager* boosts) {
     }
 }
 
-void BotBoosts::Look(double now, double sceneStart) {
+bool BotBoosts::Due(double now, double sceneStart) const {
+    return now >= nextLook && now - sceneStart >= settleSeconds;
+}
+
+void BotBoosts::Look(double now, bool covered) {
     Follow(BoostManager::Active());
-    if (now < nextLook || now - sceneStart < settleSeconds) return;
     nextLook = now + lookInterval;
-    if (!TakeOffer()) TakeDoubleValue();
+    const DoubleValueManager* doubleValue = DoubleValueManager::Instance();
+    const bool ownWindow = doubleValue != nullptr && doubleValue->window != nullptr &&
+                           doubleValue->window->ActiveSelf();
+    // Whatever else covers the table (a reward to claim, an offer) comes first.
+    if (covered && !ownWindow) return;
+    if (ownWindow || !TakeOffer()) TakeDoubleValue();
 }
 
 bool BotBoosts::TakeOffer() {

@@ -20,9 +20,13 @@ public:
 
     /// Every frame of the game scene: counts the time the 2x value runs.
     void Tick(float deltaTime);
+    /// Whether a look is due: lookInterval after the last, once the scene (begun at
+    /// `sceneStart`) has been played settleSeconds.
+    bool Due(double now, double sceneStart) const;
     /// A look, while no ad covers the game: takes a shown offer, or deals with the 2x value
-    /// (opens its window, watches its ad, closes it). `sceneStart`: when the scene began.
-    void Look(double now, double sceneStart);
+    /// (opens its window, watches its ad, closes it). While something else `covered` the
+    /// table, it waits.
+    void Look(double now, bool covered);
     /// Adds "boosts" (type name to number started) and "double_value_seconds".
     void WriteSummary(nlohmann::json& summary) const;
 
