@@ -12,6 +12,7 @@
 #include "core/squish_target.h"
 #include "goals/mission_manager.h"
 #include "goals/missions_ui.h"
+#include "liveops/f_review_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_window.h"
 #include "platform/engine/object.h"
@@ -373,6 +374,7 @@ GameSceneParts GameScene::Build() {
     parts.rewards =
         RewardsScreen::Build(parts.table.overlay, managers, parts.table.coreArea, *parts.gui);
     managers->AddComponent<FarmManager>();
+    managers->AddComponent<FReviewManager>();
     parts.offline = managers->AddComponent<OfflineManager>();
     MissionManager* missions = managers->AddComponent<MissionManager>();
     missions->anim = parts.hud.missionsAnim;

@@ -96,10 +96,17 @@ void RankRewardUI::ShowNormalClaimButton() {
 
 void RankRewardUI::CollectReward() {
     if (reward.IsZero()) return;
-    Services::Haptics().LightImpact();
+    // A bonus level's reward taken as it stands asks for a review; one taken with the video
+    // does not.
     if (isBonusReward) {
         if (IReviewPrompt* review = Hook<IReviewPrompt>::Get()) review->RequestReviewFromUser();
     }
+    Pay();
+}
+
+void RankRewardUI::Pay() {
+    if (reward.IsZero()) return;
+    Services::Haptics().LightImpact();
     SpawnManager* spawner = SpawnManager::Active();
     const BigNumber paid = reward;
     reward = BigNumber::Zero();
@@ -138,7 +145,7 @@ void RankRewardUI::CollectWithAd() {
 
 void RankRewardUI::AdReward() {
     reward *= static_cast<double>(AdMultiplier());
-    CollectReward();
+    Pay();
 }
 
 void RankRewardUI::Close() {

@@ -77,14 +77,17 @@ public:
     /// the label was written), else VideoRewardMultiplier.
     float AdMultiplier() const;
 
-    /// The plain claim button: pays the reward as it stands and closes the window.
+    /// The plain claim button: pays the reward as it stands and closes the window (a bonus
+    /// level's reward asks for a review first).
     void CollectReward();
     /// The ad button: a rewarded video that pays the multiplied reward.
     void CollectWithAd();
-    /// The reward of that video: the reward times the multiplier, then the plain claim.
+    /// The reward of that video: pays the reward times the multiplier and closes the window.
     void AdReward();
 
 private:
+    /// Pays the reward as it stands (once) and closes the window.
+    void Pay();
     bool Prepare(BigNumber newReward, bool bonusWindow);
     void WriteAdLabel();
     void ShowNormalClaimButton();
