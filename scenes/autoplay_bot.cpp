@@ -27,6 +27,7 @@
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "scenes/bot_arcade.h"
+#include "scenes/bot_bonus_levels.h"
 #include "scenes/bot_goals.h"
 #include "scenes/bot_missions.h"
 #include "scenes/game_scene.h"
@@ -78,7 +79,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     bot.wallStart = std::chrono::steady_clock::now();
     world.AddInputHook([&bot] { bot.Tick(); });
     RunSummary::Current().AddWriter(&AutoplayBot::WriteSummary);
-    RunSummary::Current().AddWriter(&BotArcade::WriteSummary);
+    RunSummary::Current().AddWriter(&BotBonusLevels::WriteSummary);
     RunSummary::Current().AddWriter(&BotMissions::WriteSummary);
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
     return bot;

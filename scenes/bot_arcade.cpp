@@ -113,11 +113,3 @@ void BotArcade::OnFlappyCoinPlayed(int score) {
     ++flappyPlayed;
     flappyBest = std::max(flappyBest, score);
 }
-
-void BotArcade::WriteSummary(nlohmann::json& summary) {
-    const BotArcade* bot = Current();
-    if (bot == nullptr) return;
-    nlohmann::json& levels = summary["bonus_levels"];
-    levels["flappy"] = {{"played", bot->flappyPlayed}, {"best_score", bot->flappyBest}};
-    levels["rhythm"] = {{"played", bot->rhythmPlayed}, {"best_score", bot->rhythmBest}};
-}

@@ -1,10 +1,8 @@
 // The autoplay bot in the arcade bonus levels. In the flappy coin it starts the run and flaps
 // whenever the coin would sink below the middle of the next gap; it hits the notes of the rhythm
 // game as they reach the end of the track. It keeps count of the runs played and their best
-// scores for the run summary.
+// scores for the run summary (scenes/bot_bonus_levels.h).
 #pragma once
-
-#include <nlohmann/json.hpp>
 
 class GameEventsManager;
 
@@ -17,8 +15,6 @@ public:
     static bool PlayFrame();
     /// Starts counting the runs of a game scene's hub (once per hub).
     static void Follow(GameEventsManager* hub);
-    /// Adds "flappy" and "rhythm" ({"played", "best_score"}) to the summary's "bonus_levels".
-    static void WriteSummary(nlohmann::json& summary);
 
     int flappyPlayed = 0;
     int flappyBest = 0;

@@ -1,5 +1,7 @@
 #include "scenes/show_targets.h"
 
+#include "bonus/flappy_coin_manager.h"
+#include "bonus/rhythm_manager.h"
 #include "core/level_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
@@ -53,6 +55,16 @@ const std::vector<Target>& Table() {
         {"mission_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowMissionRewardWindow(SampleReward()); }},
         {"pig", [](GUIManager&, LevelManager& levels) { levels.EnablePig(); }},
+        {"flappy",
+         [](GUIManager&, LevelManager& levels) {
+             levels.EnableFlappy();
+             if (FlappyCoinManager* run = FlappyCoinManager::Instance()) run->StartGame();
+         }},
+        {"rhythm",
+         [](GUIManager&, LevelManager& levels) {
+             levels.EnableRhythm();
+             if (RhythmManager* rhythm = RhythmManager::Instance()) rhythm->StartGame();
+         }},
     };
     return table;
 }

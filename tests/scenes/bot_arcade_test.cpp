@@ -12,6 +12,7 @@
 #include "progression/companion_manager.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/bot_arcade.h"
+#include "scenes/bot_bonus_levels.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
@@ -81,7 +82,7 @@ TEST_F(BotArcadeTest, TheBotFliesTheFlappyCoinToItsRewardAndBackToTheTable) {
     EXPECT_GT(Gold(), before + reward * 0.5) << "the claimed reward was not credited";
 
     nlohmann::json summary;
-    BotArcade::WriteSummary(summary);
+    BotBonusLevels::WriteSummary(summary);
     EXPECT_EQ(summary["bonus_levels"]["flappy"]["played"], 1);
     EXPECT_EQ(summary["bonus_levels"]["flappy"]["best_score"], score);
 }
@@ -109,7 +110,7 @@ TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable)
 
     ExpectTheTableAtWork();
     nlohmann::json summary;
-    BotArcade::WriteSummary(summary);
+    BotBonusLevels::WriteSummary(summary);
     EXPECT_EQ(summary["bonus_levels"]["rhythm"]["played"], 1);
     EXPECT_GT(summary["bonus_levels"]["rhythm"]["best_score"].get<double>(), 0.0);
 }
