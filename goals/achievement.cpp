@@ -236,7 +236,7 @@ std::vector<AchievementDefinition> ReadChain(const nlohmann::json& json,
     const std::string& companion = base.relatedCompanion;
     if ((needed == "relatedUpgrade") != !upgrade.empty() ||
         (needed == "relatedCompanion") != !companion.empty()) {
-        Log::Error("{}: a {} achievement needs {}; chain left out", context, ToString(base.type),
+        Log::Error("{}: {} achievements need {}; chain left out", context, ToString(base.type),
                    needed.empty() ? "neither relatedUpgrade nor relatedCompanion" : needed);
         return links;
     }

@@ -403,6 +403,36 @@ void StatManager::UnsubscribeToCompanionLevelUpCallback(Achievement* achi) {
     }
 }
 
+void StatManager::UnsubscribeAll(const void* listener) {
+    for (Event<int>* notice : {&OnTotalPushButtonTapsUpdated,
+                               &OnTotalPigsBowledUpdated,
+                               &OnTotalPerfectPigsBowledUpdated,
+                               &OnTotalBonusLevelsPlayedUpdated,
+                               &OnTotalPerfectBonusLevelsPlayedUpdated,
+                               &OnTotalAdsWatchedUpdated,
+                               &OnTotalMissionsCompletedUpdated,
+                               &OnTotalSpecialMissionsCompletedUpdated,
+                               &OnTotalDiamondsLootedUpdated,
+                               &OnTotalChestsLootedUpdated,
+                               &OnTotalCollectiblesLootedUpdated,
+                               &OnTotalCollectiblesCompletedUpdated,
+                               &OnTotalFlappyCoinScoreUpdated,
+                               &OnTotalFlappyCoinsPlayedUpdated,
+                               &OnDiamondUpgradeLevelUp,
+                               &OnHammerUpgradeLevelUp,
+                               &OnDynamiteUpgradeLevelUp,
+                               &OnSpecialChestUpgradeLevelUp,
+                               &OnMoleUpgradeLevelUp,
+                               &OnEarthquakeUpgradeLevelUp,
+                               &OnBomberUpgradeLevelUp,
+                               &OnButtonPusherCompanionLevelUp,
+                               &OnCoinCollectorCompanionLevelUp}) {
+        notice->UnsubscribeAll(listener);
+    }
+    OnTotalMoneyCollectedUpdated.UnsubscribeAll(listener);
+    OnTotalMoneySpentUpdated.UnsubscribeAll(listener);
+}
+
 //-------------------------------------------------------------------------------------------------
 // [SECTION] Conversions
 //-------------------------------------------------------------------------------------------------

@@ -175,6 +175,9 @@ public:
     /// The same for a companion-level achievement: the button pusher, else the coin collector.
     void SubscribeToCompanionLevelUpCallback(Achievement* achi);
     void UnsubscribeToCompanionLevelUpCallback(Achievement* achi);
+    /// Removes `listener` from every notice of this class, whether or not a statistics
+    /// manager still runs (a scene's achievements let go as the scene ends).
+    static void UnsubscribeAll(const void* listener);
 
     //---------------------------------------------------------------------------------------------
     // [SECTION] Conversions (once per installation; no notice is raised)

@@ -136,6 +136,7 @@ void AutoplayBot::Tick() {
     if (now >= nextShop) {
         Shop();
         BotMissions::ClaimReady();
+        BotGoals::ClaimAchievements();
         EnterNextWorld();
         nextShop = now + shopInterval;
     }

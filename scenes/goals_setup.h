@@ -1,12 +1,14 @@
-// The goals of the game scene: the lifetime statistics with their window and its button on the
-// main screen, in the column under the shop's button.
+// The goals of the game scene: the lifetime statistics and the achievements with their windows
+// and their buttons on the main screen, in the column under the shop's button.
 #pragma once
 
 struct GameSceneParts;
+class AchievementManager;
 class StatManager;
 
 struct GoalsParts {
     StatManager* stats = nullptr;
+    AchievementManager* achievements = nullptr;
 };
 
 class GoalsSetup {
@@ -16,6 +18,7 @@ public:
     static constexpr float kColumnStep = -104.0f;
 
     /// Adds the goals to a game scene whose managers, windows and main screen are built. The
-    /// statistics read their totals at creation, before any first frame.
+    /// statistics read their totals at creation, before any first frame (the achievements'
+    /// set-up follows them from there).
     static GoalsParts Build(GameSceneParts& parts);
 };

@@ -14,6 +14,7 @@
 #include "core/ppfs.h"
 #include "core/spawn_manager.h"
 #include "core/tarrik_internal_behaviour.h"
+#include "goals/achievements_window.h"
 #include "goals/stats_window.h"
 #include "liveops/bootstrapper.h"
 #include "monetisation/ads_manager.h"
@@ -165,7 +166,8 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
         {Hud::kUpgradesButton, GuiWindow::Upgrades},
         {Hud::kMapButton, GuiWindow::Maps},
         {Hud::kStoreButton, GuiWindow::Store},
-        {StatsWindow::kButton, GuiWindow::Statistics}};
+        {StatsWindow::kButton, GuiWindow::Statistics},
+        {AchievementsWindow::kButton, GuiWindow::Achievements}};
     for (const auto& [name, slot] : menu) {
         ASSERT_TRUE(Object::Find(name)->GetComponent<Button>()->Click()) << name;
         EXPECT_TRUE(gui->IsOpen(slot)) << name;
