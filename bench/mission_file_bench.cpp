@@ -1,5 +1,6 @@
-// The two mission files: written on every counted push of a push mission, read at start.
-// Target: under 1 ms each for writing and for reading both files.
+// The two mission files: written on every counted push of a push mission (handed to the system),
+// flushed to the disk at completions, claims and renewals, read at start.
+// Target: under 1 ms each for writing and for reading.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,7 +44,8 @@ struct DayOfMissions {
     MissionData ad;
 };
 
-// Both files, encoded and replaced on disk (each flushed to disk, as the game writes them).
+// Both files, encoded and replaced on the disk (each flushed, as completions and claims write
+// them).
 void BM_WriteBothMissionFiles(benchmark::State& state) {
     TempDir dir;
     const DayOfMissions day;
@@ -55,6 +57,19 @@ void BM_WriteBothMissionFiles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteBothMissionFiles)->Unit(benchmark::kMicrosecond);
+
+// Both files as a counted push writes them: replaced whole, without waiting for the disk.
+void BM_WriteBothMissionFilesOnCount(benchmark::State& state) {
+    TempDir dir;
+    const DayOfMissions day;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WriteFileAtomically(
+            dir / "missions.save", MissionFile::Write(day.List()), FileDurability::System));
+        benchmark::DoNotOptimize(WriteFileAtomically(
+            dir / "ad_missions.save", MissionFile::Write({&day.ad}), FileDurability::System));
+    }
+}
+BENCHMARK(BM_WriteBothMissionFilesOnCount)->Unit(benchmark::kMicrosecond);
 
 // Both files read from disk and decoded, as at start.
 void BM_ReadBothMissionFiles(benchmark::State& state) {

@@ -14,8 +14,10 @@ namespace {
 /// counters change many times a second.
 constexpr float kMoneySaveDelay = 2.0f;
 
+/// A counted push, level, chest, diamond or ad is written at once, handed to the system: a
+/// flush to the disk on every push would stall the frame.
 void SaveNow() {
-    MissionManager::MissionSave::SaveProgress();
+    MissionManager::MissionSave::SaveProgress(FileDurability::System);
 }
 
 void SaveSoon() {

@@ -411,17 +411,17 @@ std::filesystem::path MissionManager::MissionSave::AdMissionsPath() {
     return DataFolder::Current() / "ad_missions.save";
 }
 
-void MissionManager::MissionSave::SaveProgress() {
+void MissionManager::MissionSave::SaveProgress(FileDurability durability) {
     MissionManager* manager = Active();
     if (manager == nullptr) return;
-    manager->savePending = false;
+    if (durability == FileDurability::OnDisk) manager->savePending = false;
     std::vector<const MissionData*> list;
     list.reserve(manager->activeMissions.size());
     for (const std::unique_ptr<Mission>& mission : manager->activeMissions)
         list.push_back(&mission->missionData);
-    manager->WriteIfChanged(MissionsPath(), MissionFile::Write(list), manager->writtenMissions);
-    manager->WriteIfChanged(AdMissionsPath(), MissionFile::Write({&manager->adMission.missionData}),
-                            manager->writtenAdMission);
+    WriteIfChanged(MissionsPath(), MissionFile::Write(list), durability, manager->writtenMissions);
+    WriteIfChanged(AdMissionsPath(), MissionFile::Write({&manager->adMission.missionData}),
+                   durability, manager->writtenAdMission);
 }
 
 void MissionManager::MissionSave::LoadMission() {
@@ -454,15 +454,16 @@ void MissionManager::MissionSave::ClearSave() {
         if (error) Log::Error("Cannot delete {} ({})", path.string(), error.message());
     }
     if (MissionManager* manager = Active()) {
-        manager->writtenMissions.clear();
-        manager->writtenAdMission.clear();
+        manager->writtenMissions = {};
+        manager->writtenAdMission = {};
     }
 }
 
 void MissionManager::WriteIfChanged(const std::filesystem::path& path, std::string bytes,
-                                    std::string& last) {
-    if (bytes == last) return;
-    if (WriteFileAtomically(path, bytes)) last = std::move(bytes);
+                                    FileDurability durability, WrittenFile& last) {
+    const bool onDisk = durability == FileDurability::OnDisk;
+    if (bytes == last.bytes && (last.onDisk || !onDisk)) return;
+    if (WriteFileAtomically(path, bytes, durability)) last = {std::move(bytes), onDisk};
 }
 
 void MissionManager::SaveAfter(float seconds) {
@@ -477,7 +478,7 @@ Routine MissionManager::DelayedSave(float seconds) {
 }
 
 void MissionManager::FlushPendingSave() {
-    if (!savePending) return;
+    if (!savePending && writtenMissions.onDisk && writtenAdMission.onDisk) return;
     StopRoutine(saveRoutine);
     MissionSave::SaveProgress();
 }

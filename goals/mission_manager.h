@@ -16,6 +16,7 @@
 #include "platform/engine/date_time.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
+#include "platform/store/atomic_file.h"
 
 #include <glm/vec2.hpp>
 
@@ -37,8 +38,10 @@ public:
         /// The data folder followed by "/missions.save" and "/ad_missions.save".
         static std::filesystem::path MissionsPath();
         static std::filesystem::path AdMissionsPath();
-        /// Writes the active manager's list, then its ad mission (a list of one).
-        static void SaveProgress();
+        /// Writes the active manager's list, then its ad mission (a list of one). A count written
+        /// as it happens (`System`) reaches the disk at the next save on the disk, at the latest
+        /// when the game pauses, quits or leaves the scene.
+        static void SaveProgress(FileDurability durability = FileDurability::OnDisk);
         /// Reads both files into the active manager: the ad file's first mission replaces the
         /// ad mission, the list file's missions are appended. A missing file is skipped; one
         /// that cannot be read is moved aside with one error line.
@@ -174,8 +177,14 @@ private:
     void OnDailyReset();
     /// The missions window's rows again (a new list leaves the old rows bound to nothing).
     void RedrawWindow();
-    /// Writes `bytes` to `path` unless the file already holds them.
-    void WriteIfChanged(const std::filesystem::path& path, std::string bytes, std::string& last);
+    /// What a save file was last written with, and whether that reached the disk.
+    struct WrittenFile {
+        std::string bytes;
+        bool onDisk = true;
+    };
+    /// Writes `bytes` to `path` unless the file already holds them (on the disk, when asked).
+    static void WriteIfChanged(const std::filesystem::path& path, std::string bytes,
+                               FileDurability durability, WrittenFile& last);
     void FlushPendingSave();
 
     bool setUp = false;
@@ -183,9 +192,8 @@ private:
     /// a daily reset came before the set-up.
     bool renewAtSetUp = false;
     bool savePending = false;
-    /// What each file was last written with.
-    std::string writtenMissions;
-    std::string writtenAdMission;
+    WrittenFile writtenMissions;
+    WrittenFile writtenAdMission;
     // Caches of the translations, "null" until looked up.
     std::string buttonPressDescription = "null";
     std::string upgradeDescription = "null";

@@ -68,7 +68,9 @@ std::optional<std::filesystem::path> MoveFileAside(const std::filesystem::path& 
     return aside;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         FileDurability durability) {
+    const bool flush = durability == FileDurability::OnDisk;
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code error;
@@ -82,7 +84,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(path, "creating a temporary file", errno);
-    bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+    bool written = WriteAll(fd, contents) && (!flush || fsync(fd) == 0);
     int writeError = errno;
     if (close(fd) != 0 && written) {
         written = false;
@@ -98,7 +100,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         return Fail(path, "replacing", renameError);
     }
     // The rename itself is durable only once the folder entry reaches the disk.
-    if (!SyncFolder(folder)) return Fail(path, "flushing its folder", errno);
+    if (flush && !SyncFolder(folder)) return Fail(path, "flushing its folder", errno);
     return true;
 }
 

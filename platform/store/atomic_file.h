@@ -6,11 +6,21 @@
 #include <string>
 #include <string_view>
 
+/// How far a write has reached when WriteFileAtomically returns.
+enum class FileDurability {
+    /// On the disk: it survives a power cut (the file and its folder entry are flushed, which
+    /// takes milliseconds).
+    OnDisk,
+    /// With the system: it survives the game crashing or being killed, not a power cut.
+    System,
+};
+
 /// Replaces the file at `path` with `contents` so that a crash leaves either the old or the new
-/// file, never a mix: writes a temporary file beside it, flushes it to disk, renames it over the
-/// old one and flushes the folder. Creates a missing parent folder. On failure logs one error
+/// file, never a mix: writes a temporary file beside it, renames it over the old one and, for
+/// OnDisk, flushes both to the disk. Creates a missing parent folder. On failure logs one error
 /// line, leaves the old file and no temporary file behind, and returns false.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                         FileDurability durability = FileDurability::OnDisk);
 
 /// Renames a damaged file to "<file>.damaged-<UTC time>" (with a number added when that name is
 /// taken), so that it is kept for a look but no longer read. Returns the new path, or nothing
