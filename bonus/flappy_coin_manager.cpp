@@ -115,6 +115,16 @@ void FlappyCoinManager::ShowScore() {
     }
 }
 
+bool FlappyCoinManager::AbandonedByLeaving() {
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels != nullptr && levels->FlappyActive()) return false;
+    // A run left for another area is lost: nothing could play it, and a new one may start.
+    playing = false;
+    playerAlive = false;
+    ClearMoving();
+    return true;
+}
+
 void FlappyCoinManager::ClearMoving() {
     for (Transform* moving : spawnedPipes)
         Object::Destroy(moving->gameObject());
@@ -131,10 +141,12 @@ Routine FlappyCoinManager::Gameplay() {
 
     while (!playing) {
         if (!playerAlive) co_return;
+        if (AbandonedByLeaving()) co_return;
         co_await NextFrame{};
     }
 
     while (playerAlive) {
+        if (AbandonedByLeaving()) co_return;
         spawnTimer += Time::deltaTime();
         const float difficulty = DifficultyAt(score);
         const float speed = SpeedAt(difficulty);

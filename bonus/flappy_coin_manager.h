@@ -82,7 +82,8 @@ public:
     void OnApplicationQuit() override;
 
     /// Sets a run up in the shown flappy area (the coin bounces once and falls); ignored during
-    /// a run, and with one log line while the flappy area is not shown.
+    /// a run, and with one log line while the flappy area is not shown. Leaving the area ends
+    /// the run unpaid (before the hit; once the coin has hit, the reward still comes).
     void StartGame();
     /// The first press of a run: play begins and the coin starts again from its place.
     void StartRound();
@@ -106,6 +107,8 @@ private:
     Routine Gameplay();
     void ShowScore();
     void ClearMoving();
+    /// Ends the run without a reward when the flappy area is no longer shown; whether it did.
+    bool AbandonedByLeaving();
     void SendTracker();
 
     bool playing = false;

@@ -125,6 +125,21 @@ TEST_F(FlappyLevel, ARunStartsOnlyInTheShownAreaAndOnlyOnce) {
     EXPECT_EQ(run->score, 3) << "a second start during a run is ignored";
 }
 
+TEST_F(FlappyLevel, LeavingTheAreaLosesTheRunAndLetsANewOneStart) {
+    StartPlaying();
+    StepSeconds(0.5);
+    levels->EnableCore();
+    StepSeconds(0.5);
+    EXPECT_FALSE(run->Playing());
+    EXPECT_FALSE(run->PlayerAlive());
+    EXPECT_TRUE(run->spawnedPipes.empty());
+    EXPECT_TRUE(runs->scores.empty()) << "an unfinished run pays nothing";
+
+    levels->EnableFlappy();
+    run->StartGame();
+    EXPECT_TRUE(run->PlayerAlive());
+}
+
 TEST_F(FlappyLevel, BeforeTheFirstPressTheCoinRestsOnTheGroundUnharmed) {
     levels->EnableFlappy();
     run->StartGame();
