@@ -175,7 +175,7 @@ constexpr glm::vec2 kBoostButtonSize{104.0f, 104.0f};
 Object* BoostButton(Object* hud, int id, glm::vec2 position) {
     Button* button =
         WindowBuilder::LookButton(hud, RewardsScreen::kBoostButtonPrefix + std::to_string(id),
-                                  {1.0f, 1.0f}, kBoostButtonSize, position, ButtonLook::Blue);
+                                  {0.0f, 1.0f}, kBoostButtonSize, position, ButtonLook::Blue);
     Object* root = button->gameObject();
     BoostRewardUI* display = root->AddComponent<BoostRewardUI>();
     display->buttonId = id;
@@ -340,7 +340,7 @@ RewardsParts RewardsScreen::Build(Canvas* overlay, Object* managers, Object* cor
     parts.boosts = managers->AddComponent<BoostManager>();
     for (int id = 0; id < parts.boosts->numberOfBoostButtons; ++id) {
         gui.boostRewardButtons.push_back(
-            BoostButton(hud, id, {-20.0f, -226.0f - 146.0f * static_cast<float>(id)}));
+            BoostButton(hud, id, {14.0f, -292.0f - 150.0f * static_cast<float>(id)}));
     }
     BuildHandAndRain(parts.boosts, managers, coreArea);
 

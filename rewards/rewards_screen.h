@@ -1,6 +1,6 @@
-// The rewards' part of the game scene: the boost manager with its two offer buttons down the
-// right edge, under the shop, the collecting hand and the coin rain's corners, and the 2x value
-// timer with its button and countdown under the help button, and its window.
+// The rewards' part of the game scene: the 2x value timer with its button and countdown under
+// the help button and its window, and the boost manager with its two offer buttons below that,
+// down the left edge, with the collecting hand and the coin rain's corners.
 //
 // Units are canvas units of the 720x1280 overlay (y up), and world units for the table.
 #pragma once
