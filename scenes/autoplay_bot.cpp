@@ -30,6 +30,7 @@
 #include "scenes/bot_bonus_levels.h"
 #include "scenes/bot_goals.h"
 #include "scenes/bot_missions.h"
+#include "scenes/bot_pickups.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -82,6 +83,8 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotBonusLevels::WriteSummary);
     RunSummary::Current().AddWriter(&BotMissions::WriteSummary);
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
+    world.Service<BotPickups>();
+    RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     return bot;
 }
 
@@ -115,6 +118,8 @@ void AutoplayBot::Tick() {
 
     // A mission's reward is taken the moment its claim button shows.
     if (BotMissions::CollectReward()) return;
+    // Pickups go away if nobody taps them: they come before the bot's own round.
+    if (BotPickups::TapPickup(now)) return;
     // Between its moves the bot only watches (looking costs an interface hit test).
     if (now < nextTap && now < sweepEnds && now < nextShop) return;
     // A window over the table takes the fingers: deal with it first, as a player would.
@@ -149,6 +154,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
         hub->OnAmountReceived.Subscribe(this, &AutoplayBot::OnAmountReceived);
         BotArcade::Follow(hub);
         BotMissions::Follow(hub);
+        BotPickups::Follow(hub);
         followed.push_back(hub);
     }
     followedHub = hub;
