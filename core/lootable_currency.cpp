@@ -1,12 +1,12 @@
 #include "core/lootable_currency.h"
 
 #include "core/i_double_value.h"
+#include "core/i_tasks.h"
 #include "core/level_manager.h"
 #include "core/more_maths.h"
 #include "core/player_currency.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
-#include "goals/task_manager.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -98,7 +98,7 @@ void LootableCurrency::Loot(bool visualOnly, int layer) {
         const double plain = value.ToDouble();
         if (std::isfinite(plain)) value = BigNumber(plain);
         if (PlayerCurrency* currency = PlayerCurrency::Active()) currency->AddMoney(value, false);
-        if (TaskManager* tasks = TaskManager::Active()) tasks->CoinLooted(data->rawValue);
+        if (ITasks* tasks = Hook<ITasks>::Get()) tasks->CoinLooted(data->rawValue);
     }
 
     FindParts();

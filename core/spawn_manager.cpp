@@ -1,6 +1,12 @@
 #include "core/spawn_manager.h"
 
 #include "core/collider_wake.h"
+#include "core/i_ads.h"
+#include "core/i_collection.h"
+#include "core/i_key_drops.h"
+#include "core/i_offline_reward.h"
+#include "core/i_push_upgrades.h"
+#include "core/i_vault.h"
 #include "core/level_manager.h"
 #include "core/lootable_currency.h"
 #include "core/pile_manager.h"
@@ -9,9 +15,7 @@
 #include "core/player_currency.h"
 #include "core/player_wallet.h"
 #include "core/sfx_manager.h"
-#include "goals/collection_manager.h"
-#include "goals/vault_manager.h"
-#include "monetisation/ads_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -20,9 +24,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/random/random.h"
 #include "platform/services/services.h"
-#include "progression/upgrade_manager.h"
-#include "rewards/spin_manager.h"
-#include "time/offline_manager.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -98,7 +99,7 @@ void SpawnManager::Initialize() {
         initialized = true;
         Input::OnFingerUp().Subscribe(this, &SpawnManager::OnFingerUp);
     }
-    if (OfflineManager* offline = OfflineManager::Instance()) offline->GetOfflineReward();
+    if (IOfflineReward* offline = Hook<IOfflineReward>::Get()) offline->GetOfflineReward();
 }
 
 void SpawnManager::OnFingerUp(const Finger& finger) {
@@ -107,7 +108,7 @@ void SpawnManager::OnFingerUp(const Finger& finger) {
 }
 
 void SpawnManager::OnApplicationPause(bool paused) {
-    if (paused && !AdsManager::WatchingAd) CreditCoinsOnTable();
+    if (paused && !IAds::WatchingAd) CreditCoinsOnTable();
 }
 
 void SpawnManager::OnApplicationQuit() {
@@ -142,7 +143,7 @@ void SpawnManager::PlayPipeAnimation() const {
 void SpawnManager::PushSpawn() {
     PlayPipeAnimation();
     const glm::vec3 mouth = PipeMouth();
-    UpgradeManager* upgrades = UpgradeManager::Active();
+    IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
 
     spawnRoll = Random::Value();
     if (upgrades != nullptr) {
@@ -154,8 +155,8 @@ void SpawnManager::PushSpawn() {
     }
 
     spawnRoll = Random::Value();
-    if (CollectionManager* collection = CollectionManager::Instance()) {
-        for (float chance : collection->collectiblesChances) {
+    if (ICollection* collection = Hook<ICollection>::Get()) {
+        for (float chance : collection->CollectiblesChances()) {
             if (spawnRoll > chance) continue;
             if (Object* collectible = collection->GetCollectible(chance)) {
                 SwitchToDynamic(
@@ -166,9 +167,9 @@ void SpawnManager::PushSpawn() {
     }
 
     spawnRoll = Random::Value();
-    if (SpinManager* spin = SpinManager::Active()) {
-        if (spawnRoll <= spin->keySpawnChance) {
-            SwitchToDynamic(SpawnObjectFromPipe(spin->keyPrefab, mouth, kNoRotation));
+    if (const IKeyDrops* spin = Hook<IKeyDrops>::Get()) {
+        if (spawnRoll <= spin->KeySpawnChance()) {
+            SwitchToDynamic(SpawnObjectFromPipe(spin->KeyPrefab(), mouth, kNoRotation));
         }
     }
 
@@ -178,7 +179,7 @@ void SpawnManager::PushSpawn() {
 
 void SpawnManager::PushWithMultiplier(float multiplier) {
     PlayPipeAnimation();
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
     if (upgrades == nullptr) return;
     SpawnSpecificRawAmount(upgrades->GetCurrentPushValue() * multiplier, PipeMouth(),
                            RandomRotation(), true, true);
@@ -206,14 +207,14 @@ void SpawnManager::SpawnCoinFromObject(glm::vec3 objectPos, glm::quat rotation, 
 
 void SpawnManager::SpawnCoinsFromObject(glm::vec3 objectPos, glm::quat rotation, float modifier,
                                         bool pipeAnim, bool useForce) {
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
     if (upgrades == nullptr) return;
     SpawnSpecificRawAmount(upgrades->GetCurrentPushValue() * modifier, objectPos, rotation,
                            pipeAnim, useForce);
 }
 
 BigNumber SpawnManager::GetCurrentBestCoinValue() const {
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
     if (upgrades == nullptr) return {};
     const BigNumber pushValue = upgrades->GetCurrentPushValue();
     const auto& coins = AllCoinsSorted();
@@ -226,7 +227,7 @@ BigNumber SpawnManager::GetCurrentBestCoinValue() const {
 
 void SpawnManager::SpawnBestCoinFromObject(glm::vec3 objectPos, glm::quat rotation, bool pipeAnim,
                                            bool useForce) {
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
     if (upgrades == nullptr) return;
     const BigNumber pushValue = upgrades->GetCurrentPushValue();
     const auto& coins = AllCoinsSorted();
@@ -405,7 +406,7 @@ void SpawnManager::LootCoin(LootableCurrency* dataPointer, Object* instancedCoin
         dataPointer->FlyToPosition(piles->GetTargetPositionForCoin(held, pile), controlPointY);
         return;
     }
-    const VaultManager* vault = VaultManager::Instance();
+    const IVault* vault = Hook<IVault>::Get();
     const glm::vec3 target = vault != nullptr && vault->HasVault()
                                  ? vault->CoinTargetPos()
                                  : PlayerBalanceUI::CurrencyUI_WorldPos - kUp * uiPosOffsetY;

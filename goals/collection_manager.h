@@ -3,7 +3,9 @@
 // nothing is owned and nothing drops.
 #pragma once
 
+#include "core/i_collection.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/singleton.h"
 #include "platform/pool/pool.h"
 
@@ -11,12 +13,13 @@
 
 class Object;
 
-class CollectionManager : public Behaviour {
+class CollectionManager : public Behaviour, public ICollection {
 public:
     static CollectionManager* Instance() { return Singleton<CollectionManager>::Get(); }
 
     void Awake() override {
-        Singleton<CollectionManager>::Register(this, SingletonPolicy::KeepFirst);
+        if (Singleton<CollectionManager>::Register(this, SingletonPolicy::KeepFirst))
+            Hook<ICollection>::Register(this);
     }
 
     /// Chances per push, checked in order, of dropping a collectible.
@@ -24,22 +27,17 @@ public:
 
     /// The sum over all kinds of weight multiplier × pieces owned; the push value is multiplied
     /// by 1 + this.
-    float GetTotalWeightMultiplier() const { return 0.0f; }
+    float GetTotalWeightMultiplier() const override { return 0.0f; }
     /// Every kind is at its maximum: rewards that would drop collectibles pay gold instead.
-    bool IsComplete() const { return false; }
+    bool IsComplete() const override { return false; }
     /// A collectible's worth in push values once the collection is complete.
-    float CollectionToMoneyMultiplier() const { return 0.0f; }
+    float CollectionToMoneyMultiplier() const override { return 0.0f; }
     /// The template of a kind drawn uniformly among those not at their maximum.
-    ObjectTemplate GetRandomCollectibleNoChance() const { return {}; }
+    ObjectTemplate GetRandomCollectibleNoChance() const override { return {}; }
     /// The collectible template to drop for the chance `chance` of collectiblesChances.
-    Object* GetCollectible(float chance) {
+    const std::vector<float>& CollectiblesChances() const override { return collectiblesChances; }
+    Object* GetCollectible(float chance) override {
         (void)chance;
         return nullptr;
     }
 };
-
-/// The collection's weight multiplier; 0 when there is no collection manager.
-inline float CollectionWeightMultiplier() {
-    const CollectionManager* collection = CollectionManager::Instance();
-    return collection != nullptr ? collection->GetTotalWeightMultiplier() : 0.0f;
-}

@@ -1,7 +1,6 @@
 #include "goals/stats_window.h"
 
 #include "goals/stat_manager.h"
-#include "monetisation/interstitial_ui_click.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/localization/localization.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "ui/gui_manager.h"
+#include "ui/interstitial_ui_click.h"
 #include "ui/window_builder.h"
 
 #include <cstring>

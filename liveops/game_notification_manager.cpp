@@ -7,6 +7,7 @@
 #include "goals/mission_manager.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/localization/localization.h"
@@ -76,7 +77,8 @@ std::string LoadIdentifier(const std::string& key) {
 }  // namespace
 
 void GameNotificationManager::Awake() {
-    Singleton<GameNotificationManager>::Register(this, SingletonPolicy::KeepFirst);
+    if (Singleton<GameNotificationManager>::Register(this, SingletonPolicy::KeepFirst))
+        Hook<ITimerNotifications>::Register(this);
 }
 
 void GameNotificationManager::OnDestroy() {

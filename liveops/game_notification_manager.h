@@ -13,8 +13,9 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/date_time.h"
 #include "platform/engine/singleton.h"
+#include "time/i_timer_notifications.h"
 
-class GameNotificationManager : public Behaviour {
+class GameNotificationManager : public Behaviour, public ITimerNotifications {
 public:
     static GameNotificationManager* Active() { return Singleton<GameNotificationManager>::Get(); }
 
@@ -37,9 +38,9 @@ public:
     /// Each of these does nothing while notifications are disabled. Times are the device's
     /// local time.
     /// The free-spin reminder in `hours` hours (a free spin was granted).
-    void ScheduleWheelNotificator(int hours);
+    void ScheduleWheelNotificator(int hours) override;
     /// The free-chest reminder at `time`, when the next free chest is ready.
-    void ScheduleFreeChestNotification(DateTime time);
+    void ScheduleFreeChestNotification(DateTime time) override;
     /// The new-missions reminder from the daily countdown (its time of day is the time left to
     /// the next daily reset): 2 hours after that reset.
     void ScheduleMissionNotificator(DateTime dailyCountdown);

@@ -1,12 +1,13 @@
 #include "monetisation/ads_manager.h"
 
 #include "core/game_events_manager.h"
-#include "goals/task_manager.h"
+#include "core/i_tasks.h"
+#include "monetisation/i_shop_timers.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
-#include "time/time_manager.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/gui_manager.h"
 
@@ -62,6 +63,7 @@ void AdsManager::Awake() {
     SdkKey = settings.sdkKey;
     registered = Singleton<AdsManager>::Register(this, SingletonPolicy::LogError,
                                                  "A second AdsManager has been found!");
+    if (registered) Hook<IAds>::Register(this);
 }
 
 void AdsManager::Start() {
@@ -213,11 +215,9 @@ void AdsManager::OnRewardedAdReceivedReward(const AdInfo&, const AdReward&) {
 // -----------------------------------------------------------------------------------------------
 
 void AdsManager::ResetInterLogic() {
-    if (TimeManager* time = TimeManager::Instance()) {
-        time->InterstitialTimer = time->InterstitialEveryX();
-    }
+    if (IShopTimers* timers = Hook<IShopTimers>::Get()) timers->RestartInterstitialTimer();
     if (GUIManager* gui = Singleton<GUIManager>::Get()) gui->SetInterstitialUiClicks(0);
-    if (TaskManager* tasks = TaskManager::Active()) tasks->RefreshInterstitialTimer();
+    if (ITasks* tasks = Hook<ITasks>::Get()) tasks->RefreshInterstitialTimer();
 }
 
 void AdsManager::ShowInter(RewardFunc func, const std::string& origin) {

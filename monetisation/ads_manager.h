@@ -5,6 +5,7 @@
 // purchase: from then on nothing is shown and every reward is paid at once.
 #pragma once
 
+#include "core/i_ads.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
 
@@ -16,18 +17,10 @@ struct AdError;
 struct AdInfo;
 struct AdReward;
 
-class AdsManager : public Behaviour {
+class AdsManager : public Behaviour, public IAds {
 public:
-    /// The reward of an ad: called once when it has been earned.
-    using RewardFunc = std::function<void()>;
-
     static AdsManager* Active() { return Singleton<AdsManager>::Get(); }
 
-    /// An interstitial or rewarded video covers the game.
-    static inline bool WatchingAd = false;
-
-    /// Counted clicks that make an interstitial (the window manager's counter).
-    static constexpr int interstitial_every_x_ui_clicks = 6;
     static constexpr std::string_view ADS_REMOVED = "ADS_REMOVED";
     static constexpr std::string_view kNoAdsReadyText = "No ads ready\nplease try again";
 
@@ -69,10 +62,10 @@ public:
     /// Shows a rewarded video for `origin` (the placement name); `func` is paid once the
     /// service says the reward was earned. With ads removed it is paid at once; with no ad
     /// ready the player is told and nothing is paid.
-    void ShowRewardVideo(RewardFunc func, const std::string& origin);
+    void ShowRewardVideo(RewardFunc func, const std::string& origin) override;
     /// Shows an interstitial; a given `func` (a rewarded interstitial) is paid when it closes.
     /// Every call restarts the interstitial schedule and the click count, shown or not.
-    void ShowInter(RewardFunc func, const std::string& origin);
+    void ShowInter(RewardFunc func, const std::string& origin) override;
     /// Shows the banner once the service is initialised, unless ads are removed.
     void ShowBaner();
     void HideBanner();

@@ -1,18 +1,19 @@
 #include "monetisation/repeat_ads.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_collection.h"
 #include "core/ppfs.h"
+#include "core/sessions.h"
 #include "core/spawn_manager.h"
-#include "goals/collection_manager.h"
+#include "monetisation/i_free_gift_display.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/transform.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
-#include "rewards/free_gift_ui.h"
-#include "time/time_manager.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -20,7 +21,7 @@
 namespace {
 
 bool CollectionComplete() {
-    const CollectionManager* collection = CollectionManager::Instance();
+    const ICollection* collection = Hook<ICollection>::Get();
     return collection != nullptr && collection->IsComplete();
 }
 
@@ -48,7 +49,7 @@ void RepeatAds::Awake() {
 
 void RepeatAds::Start() {
     InitializeCounter();
-    if (FreeGiftUI* gifts = FreeGiftUI::Instance()) gifts->Init(adsToWatch);
+    if (IFreeGiftDisplay* gifts = Hook<IFreeGiftDisplay>::Get()) gifts->Init(adsToWatch);
     RefreshProgress();
     if (GameEventsManager* hub = GameEventsManager::Instance()) {
         hub->OnDailyReset.Subscribe(this, &RepeatAds::OnDailyReset);
@@ -67,7 +68,7 @@ void RepeatAds::OnDestroy() {
 void RepeatAds::InitializeCounter() {
     // The stored last logout is what the time manager loads on its first frame, so the order of
     // the two first frames does not matter.
-    const DateTime lastLogout = PPFS::GetDateTime(TimeManager::LAST_LOGIN_DATE);
+    const DateTime lastLogout = PPFS::GetDateTime(Sessions::LAST_LOGIN_DATE);
     if (lastLogout.day == Clock::UtcNow().day) {
         adsWatched = Prefs::GetInt(REPEAT_ADS_COUNTER, 0);
     } else {
@@ -151,7 +152,7 @@ Routine RepeatAds::GiveRewardAsync(FreeGiftRewardData reward) {
             DropCoins(PushValue() * reward.amountToSpawn);
             co_return;
         case FreeGiftRewardKind::Collectible: {
-            const CollectionManager* collection = CollectionManager::Instance();
+            const ICollection* collection = Hook<ICollection>::Get();
             if (collection == nullptr) co_return;
             if (collection->IsComplete()) {
                 DropCoins(PushValue() * reward.amountToSpawn *

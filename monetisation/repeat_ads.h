@@ -3,10 +3,10 @@
 // each step's gift from its tier and pays the gift onto the table.
 #pragma once
 
+#include "monetisation/free_gift_reward_data.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
-#include "rewards/free_gift_reward_data.h"
 
 #include <string_view>
 #include <vector>

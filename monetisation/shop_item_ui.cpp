@@ -1,9 +1,11 @@
 #include "monetisation/shop_item_ui.h"
 
 #include "monetisation/ads_manager.h"
+#include "monetisation/i_shop_timers.h"
 #include "monetisation/purchase_manager.h"
 #include "monetisation/shop_manager.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/localization/localization.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
-#include "time/time_manager.h"
 
 #include <fmt/format.h>
 
@@ -129,7 +130,7 @@ void ShopItemUI::UpdatePriceUI(const Product* product) {
         MakeChestReady();
         return;
     }
-    const TimeManager* time = TimeManager::Instance();
+    const IShopTimers* time = Hook<IShopTimers>::Get();
     ShowCountdown(time != nullptr ? time->FreeChestTimer() : DateTime{});
 }
 
@@ -154,7 +155,7 @@ void ShopItemUI::CheckForFreeChest(DateTime nextFreeChestTime) {
         MakeChestReady();
         return;
     }
-    TimeManager* time = TimeManager::Instance();
+    IShopTimers* time = Hook<IShopTimers>::Get();
     if (time == nullptr) return;
     const DateTime left = time->FreeChestTimerTick();
     ShowCountdown(left);

@@ -4,13 +4,14 @@
 #include "core/button_manager.h"
 #include "core/player_currency.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/i_shop_timers.h"
 #include "monetisation/purchase_manager.h"
 #include "monetisation/shop_item_ui.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
 #include "progression/upgrade_manager.h"
-#include "time/time_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void ShopManager::Start() {
     UpdateShopButton();
     PlayerCurrency::OnPlayerKeyBalanceChanged.Subscribe(this, &ShopManager::UpdateShopButton);
     if (shopInitOverlay != nullptr) shopInitOverlay->SetActive(true);
-    if (TimeManager* time = TimeManager::Instance()) time->InitializeFreeChestTimer();
+    if (IShopTimers* time = Hook<IShopTimers>::Get()) time->InitializeFreeChestTimer();
     StopRoutine(waitRoutine);
     waitRoutine = StartRoutine(WaitForPurchaseManager());
 }
@@ -111,7 +112,7 @@ void ShopManager::BuyKeyPack(int keypackId) {
 }
 
 void ShopManager::RewardAdChest() {
-    if (TimeManager* time = TimeManager::Instance()) time->UpdateLastFreeChestDate();
+    if (IShopTimers* time = Hook<IShopTimers>::Get()) time->UpdateLastFreeChestDate();
     freeChestReady = false;
     UpdateShopButton();
     if (PlayerCurrency* currency = PlayerCurrency::Active()) {

@@ -2,8 +2,8 @@
 
 #include "core/button_anim_manager.h"
 #include "core/game_events_manager.h"
+#include "core/onboarding_steps.h"
 #include "core/player_currency.h"
-#include "liveops/onboarding.h"
 #include "platform/engine/object.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -85,7 +85,7 @@ void CompanionManager::RollNextFreeCompanion() {
 }
 
 CompanionData* CompanionManager::PickFreeBuyCompanion() const {
-    if (!Onboarding::CompanionsCompleted()) return nullptr;
+    if (!OnboardingSteps::CompanionsCompleted()) return nullptr;
     std::vector<CompanionData*> candidates;
     for (CompanionData* companion : allCompanionData) {
         if (companion->level > 0 && !companion->IsMax()) candidates.push_back(companion);

@@ -1,9 +1,10 @@
 #include "progression/companion_ui.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_ads.h"
 #include "core/player_currency.h"
 #include "core/sfx_manager.h"
-#include "monetisation/ads_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -91,7 +92,7 @@ void CompanionUI::BuyUpgrade() {
 }
 
 void CompanionUI::FreeBuy() {
-    AdsManager* ads = AdsManager::Active();
+    IAds* ads = Hook<IAds>::Get();
     if (ads == nullptr) {
         Log::Error("No AdsManager: the free companion level is not offered");
         return;

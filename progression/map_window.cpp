@@ -1,6 +1,7 @@
 #include "progression/map_window.h"
 
 #include "core/big_number.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -10,9 +11,9 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "progression/companion_manager.h"
+#include "progression/i_passive_income.h"
 #include "progression/world_manager.h"
 #include "progression/world_ui.h"
-#include "time/time_manager.h"
 #include "ui/window_builder.h"
 
 void MapWindow::OnEnable() {
@@ -39,7 +40,7 @@ void MapWindow::BuildEntries() {
 }
 
 void MapWindow::WriteTotalIncome() {
-    const TimeManager* time = TimeManager::Instance();
+    const IPassiveIncome* time = Hook<IPassiveIncome>::Get();
     if (cpsText == nullptr || time == nullptr || WorldManager::Active() == nullptr ||
         CompanionManager::Instance() == nullptr) {
         return;

@@ -3,14 +3,15 @@
 #include "core/button_anim_manager.h"
 #include "core/game_data.h"
 #include "core/game_events_manager.h"
+#include "core/i_ads.h"
+#include "core/i_collection.h"
 #include "core/level_manager.h"
+#include "core/onboarding_steps.h"
 #include "core/player_currency.h"
 #include "core/spawn_manager.h"
-#include "goals/collection_manager.h"
-#include "liveops/onboarding.h"
-#include "monetisation/ads_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clips.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/transform.h"
 #include "platform/random/random.h"
 #include "platform/render/animator.h"
@@ -46,7 +47,8 @@ UpgradeManager::UpgradeManager() {
 }
 
 void UpgradeManager::Awake() {
-    Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst);
+    if (Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst))
+        Hook<IPushUpgrades>::Register(this);
     // Levels load at creation too, before any first frame: the offline reward, the passive
     // income and the shop read them while the managers are still starting one by one, some
     // before Initialize runs.
@@ -193,14 +195,14 @@ void UpgradeManager::OnUpgradeLevelUp(Upgrade* upgrade) {
 }
 
 void UpgradeManager::RollNextFreeUpgrade() {
-    if (AdsManager::WatchingAd) return;
+    if (IAds::WatchingAd) return;
     freeBuyUpgrade = PickFreeBuyUpgrade();
     OnFreeBuyUpgradeChanged.Raise(freeBuyUpgrade);
     RecalculateLowestCost();
 }
 
 Upgrade* UpgradeManager::PickFreeBuyUpgrade() const {
-    if (!Onboarding::UpgradesCompleted()) return nullptr;
+    if (!OnboardingSteps::UpgradesCompleted()) return nullptr;
     std::vector<Upgrade*> available;
     for (Upgrade* upgrade : allUpgrades) {
         if (upgrade->GetUpgradeStatus() == UpgradeStatus::Available) available.push_back(upgrade);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/i_push_upgrades.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
@@ -22,7 +23,7 @@
 class Animator;
 class TraumaInducer;
 
-class UpgradeManager : public Behaviour {
+class UpgradeManager : public Behaviour, public IPushUpgrades {
 public:
     static UpgradeManager* Active() { return Singleton<UpgradeManager>::Get(); }
 
@@ -90,13 +91,13 @@ public:
     /// level cap, times 1 + the collection's weight multiplier.
     BigNumber GetPushValueForWorld(int worldId) const;
     /// The push value of the current world: the base of most rewards.
-    BigNumber GetCurrentPushValue() const;
+    BigNumber GetCurrentPushValue() const override;
     /// The push value without the world cap.
     BigNumber GetHighestPushValue() const;
 
     /// Chances per push; -1 while the upgrade is at level 0.
-    float DiamondChance() const;
-    float SpecialChestChance() const;
+    float DiamondChance() const override;
+    float SpecialChestChance() const override;
 
     std::vector<Upgrade*> AllUpgrades() const { return {allUpgrades.begin(), allUpgrades.end()}; }
     Upgrade* ButtonValueUpgrade() { return &buttonValue_upgrade; }
@@ -118,8 +119,8 @@ public:
 
     /// Drops a diamond / a special chest from the pipe at `point`, facing the world's right,
     /// worth its upgrade's reward in push values.
-    void SpawnDiamond(glm::vec3 point);
-    void SpawnSpecialChest(glm::vec3 point);
+    void SpawnDiamond(glm::vec3 point) override;
+    void SpawnSpecialChest(glm::vec3 point) override;
     /// A runner from one side of the pipe (the side by a coin flip), pushing its upgrade's
     /// reward in push values when it acts.
     void SpawnDynamiteRunner();

@@ -2,8 +2,10 @@
 
 #include "core/button_anim_manager.h"
 #include "core/game_events_manager.h"
+#include "core/i_offline_reward.h"
 #include "core/loading_manager.h"
 #include "core/material_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/render/animator.h"
@@ -12,7 +14,6 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "progression/progression_data.h"
-#include "time/offline_manager.h"
 #include "ui/gui_manager.h"
 
 #include <fmt/format.h>
@@ -132,7 +133,7 @@ void WorldManager::LoadWorld(int worldId) {
                    allWorldData.size(), lastLoadedWorldIndex);
         return;
     }
-    if (OfflineManager* offline = OfflineManager::Instance()) offline->DeleteKey();
+    if (IOfflineReward* offline = Hook<IOfflineReward>::Get()) offline->DeleteKey();
     lastLoadedWorldIndex = worldId;
     Prefs::SetInt(LAST_LOADED_WORLD_INDEX, worldId);
     if (LoadingManager* loading = LoadingManager::Instance()) loading->ReloadScene();

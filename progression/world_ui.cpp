@@ -1,6 +1,7 @@
 #include "progression/world_ui.h"
 
 #include "core/big_number.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/ui/button.h"
@@ -8,8 +9,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progression/i_passive_income.h"
 #include "progression/world_manager.h"
-#include "time/time_manager.h"
 #include "ui/ui_phrases.h"
 #include "ui/window_builder.h"
 
@@ -95,7 +96,7 @@ void WorldUI::UpdateStateUI() {
 
 void WorldUI::WriteIncome() {
     if (cpsText == nullptr) return;
-    const TimeManager* time = TimeManager::Instance();
+    const IPassiveIncome* time = Hook<IPassiveIncome>::Get();
     const int index = WorldIndex();
     const BigNumber income =
         time != nullptr && index >= 0 ? time->GetCPSForWorld(index) : BigNumber::Zero();

@@ -2,15 +2,22 @@
 // prizes and the free spin are built with the rewards; until then no key ever drops.
 #pragma once
 
+#include "core/i_key_drops.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/singleton.h"
 #include "platform/pool/pool.h"
 
-class SpinManager : public Behaviour {
+class SpinManager : public Behaviour, public IKeyDrops {
 public:
     static SpinManager* Active() { return Singleton<SpinManager>::Get(); }
 
-    void Awake() override { Singleton<SpinManager>::Register(this, SingletonPolicy::KeepFirst); }
+    void Awake() override {
+        if (Singleton<SpinManager>::Register(this, SingletonPolicy::KeepFirst))
+            Hook<IKeyDrops>::Register(this);
+    }
+    float KeySpawnChance() const override { return keySpawnChance; }
+    const ObjectTemplate& KeyPrefab() const override { return keyPrefab; }
 
     /// The key pickup dropped from the pipe.
     ObjectTemplate keyPrefab;

@@ -1,5 +1,6 @@
 #include "time/offline_manager.h"
 
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
@@ -38,7 +39,8 @@ int64_t OfflineManager::TicksOf(const DateTime& date) {
 }
 
 void OfflineManager::Awake() {
-    Singleton<OfflineManager>::Register(this, SingletonPolicy::KeepFirst);
+    if (Singleton<OfflineManager>::Register(this, SingletonPolicy::KeepFirst))
+        Hook<IOfflineReward>::Register(this);
 }
 
 void OfflineManager::OnApplicationPause(bool paused) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/i_offline_reward.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/singleton.h"
@@ -14,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-class OfflineManager : public Behaviour {
+class OfflineManager : public Behaviour, public IOfflineReward {
 public:
     /// The scene's offline manager; one is created on a new object when the scene has none
     /// (nullptr only when no world runs).
@@ -40,13 +41,13 @@ public:
     void OnApplicationQuit() override;
 
     /// Pays for the time away; asked once by the coin spawner when it initialises.
-    void GetOfflineReward();
+    void GetOfflineReward() override;
     /// What the time away since the stored moment is worth now; nothing when there is no
     /// readable stored moment, when the player was away less than minOfflineTime, or when the
     /// time away is worth nothing.
     std::optional<BigNumber> OfflineReward() const;
     /// Forgets the stored moment, so that the next scene start pays nothing (a world change).
-    void DeleteKey();
+    void DeleteKey() override;
 
     /// The device's local time at which the offline income is full (now + maxOfflineTime).
     DateTime GetTimeToMaxIncome() const { return Clock::LocalNow() + maxOfflineTime; }

@@ -8,12 +8,12 @@
 #include "core/material_manager.h"
 #include "core/player_currency.h"
 #include "core/ppfs.h"
-#include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "monetisation/shop_item_ui.h"
 #include "monetisation/shop_manager.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
@@ -26,6 +26,7 @@
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "rewards/boost_manager.h"
+#include "time/i_timer_notifications.h"
 #include "ui/gui_manager.h"
 
 #include <algorithm>
@@ -52,10 +53,6 @@ void PayCoinRain() {
 
 }  // namespace
 
-int TimeManager::SessionNumber() {
-    return Prefs::GetInt(SESSION_COUNT, 1);
-}
-
 void TimeManager::Awake() {
     const TimeManager* other = Instance();
     std::string duplicate;
@@ -63,7 +60,10 @@ void TimeManager::Awake() {
         duplicate = "Multiple time managers exist! This: " + gameObject()->name +
                     " and this: " + other->gameObject()->name;
     }
-    Singleton<TimeManager>::Register(this, SingletonPolicy::LogError, duplicate);
+    if (Singleton<TimeManager>::Register(this, SingletonPolicy::LogError, duplicate)) {
+        Hook<IShopTimers>::Register(this);
+        Hook<IPassiveIncome>::Register(this);
+    }
 }
 
 void TimeManager::Start() {
@@ -150,7 +150,7 @@ void TimeManager::UpdateLastFreeSpinDate() {
     lastFreeSpinDate = NowUtc();
     PPFS::SetDateTime(LAST_SPIN_TIME_PREFIX, lastFreeSpinDate);
     freeSpinTimer = CountdownTo(lastFreeSpinDate + std::chrono::hours(freeSpinEveryX_Hours));
-    if (GameNotificationManager* notifications = GameNotificationManager::Active())
+    if (ITimerNotifications* notifications = Hook<ITimerNotifications>::Get())
         notifications->ScheduleWheelNotificator(freeSpinEveryX_Hours);
 }
 
@@ -169,7 +169,7 @@ void TimeManager::UpdateLastFreeChestDate() {
     PPFS::SetDateTime(LAST_CHEST_TIME_PREFIX, lastFreeChestDate);
     freeChestTimer = CountdownTo(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
     if (ShopManager* shop = ShopManager::Active()) shop->UpdateUI();
-    if (GameNotificationManager* notifications = GameNotificationManager::Active())
+    if (ITimerNotifications* notifications = Hook<ITimerNotifications>::Get())
         notifications->ScheduleFreeChestNotification(Clock::LocalNow() + TimeOfDay(freeChestTimer));
 }
 

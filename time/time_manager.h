@@ -12,12 +12,15 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/sessions.h"
+#include "monetisation/i_shop_timers.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/date_time.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
 #include "platform/pool/pool.h"
 #include "progression/companion_data.h"
+#include "progression/i_passive_income.h"
 
 #include <glm/vec3.hpp>
 
@@ -29,23 +32,16 @@
 class Object;
 struct AdInfo;
 
-class TimeManager : public Behaviour {
+class TimeManager : public Behaviour, public Sessions, public IShopTimers, public IPassiveIncome {
 public:
     static TimeManager* Instance() { return Singleton<TimeManager>::Get(); }
 
-    static constexpr std::string_view SESSION_COUNT = "SESSION_COUNT";
-    /// The last logout (despite its name), also written at each daily reset.
-    static constexpr std::string_view LAST_LOGIN_DATE = "LAST_LOGIN_DATE";
     static constexpr std::string_view LAST_BONUS_DATE = "LAST_BONUS_DATE";
     static constexpr std::string_view LAST_SPIN_TIME_PREFIX = "LAST_SPIN_TIME_PREFIX";
     static constexpr std::string_view LAST_CHEST_TIME_PREFIX = "LAST_CHEST_TIME_PREFIX";
     /// Real seconds from start-up before the first interstitial of a first session with the
     /// coin-rain variant.
     static constexpr float kFirstLoginInterDelay = 180.0f;
-
-    /// The stored session count, 1 when absent.
-    static int SessionNumber();
-    static bool IsFirstLogin() { return SessionNumber() == 1; }
 
     /// Seconds left until the next scheduled interstitial.
     float InterstitialTimer = 120.0f;
@@ -106,7 +102,7 @@ public:
     DateTime LastLogoutDate() const { return lastLogoutDate; }
     DateTime FreeSpinTimer() const { return freeSpinTimer; }
     DateTime DailyTimer() const { return dailyResetTimer; }
-    DateTime FreeChestTimer() const { return freeChestTimer; }
+    DateTime FreeChestTimer() const override { return freeChestTimer; }
     float InterstitialEveryX() const { return interEveryX_seconds; }
     int FreeSpinEveryX_Hours() const { return freeSpinEveryX_Hours; }
 
@@ -119,9 +115,10 @@ public:
     void UpdateLastFreeSpinDate();
     DateTime SpinTimerTick();
     /// The shop's free chest, likewise (the reminder is set for when the next one is ready).
-    void InitializeFreeChestTimer();
-    void UpdateLastFreeChestDate();
-    DateTime FreeChestTimerTick();
+    void InitializeFreeChestTimer() override;
+    void UpdateLastFreeChestDate() override;
+    DateTime FreeChestTimerTick() override;
+    void RestartInterstitialTimer() override { InterstitialTimer = InterstitialEveryX(); }
     /// The daily bonus level paid out today.
     void UpdateDailyBonusDate();
     /// The once-a-second update: daily countdown, new-day check, free spin and chest, income.
@@ -141,8 +138,8 @@ public:
     static BigNumber IncomeOfWorld(const BigNumber& pushValue,
                                    std::span<const CompanionWork> companions);
     /// The income per second of every unlocked world but `currentWorld` (-1: all of them).
-    BigNumber GetCPS(int currentWorld) const;
-    BigNumber GetCPSForWorld(int worldId) const;
+    BigNumber GetCPS(int currentWorld) const override;
+    BigNumber GetCPSForWorld(int worldId) const override;
 
     // [SECTION] Schedules
 

@@ -1,10 +1,12 @@
 #include "ui/gui_manager.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_ads.h"
 #include "core/level_manager.h"
+#include "core/onboarding_steps.h"
+#include "core/sessions.h"
 #include "core/spawn_manager.h"
-#include "liveops/onboarding.h"
-#include "monetisation/ads_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/log/log.h"
@@ -12,7 +14,6 @@
 #include "platform/services/services.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
-#include "time/time_manager.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/i_bonus_invitation.h"
 #include "ui/i_boost_display.h"
@@ -255,7 +256,7 @@ void GUIManager::ToggleArcadeWindow() {
 }
 
 void GUIManager::ShowDailyLoginWindow() {
-    if (TimeManager::IsFirstLogin()) {
+    if (Sessions::IsFirstLogin()) {
         HideDailyLoginWindow();
     } else {
         Show(GuiWindow::DailyLogin);
@@ -288,7 +289,7 @@ void GUIManager::ShowPigWindow() {
 }
 
 void GUIManager::ShowNewWorldWindow() {
-    if (newWorldWindow != nullptr && Onboarding::WorldsCompleted())
+    if (newWorldWindow != nullptr && OnboardingSteps::WorldsCompleted())
         Show(GuiWindow::NewWorld, false);
 }
 
@@ -467,9 +468,9 @@ void GUIManager::BonusButtonComeTomorrow() {
 
 void GUIManager::SetInterstitialUiClicks(int clicks) {
     interstitialUiClicks = clicks;
-    if (interstitialUiClicks < AdsManager::interstitial_every_x_ui_clicks) return;
+    if (interstitialUiClicks < IAds::interstitial_every_x_ui_clicks) return;
     interstitialUiClicks = 0;
-    if (AdsManager* ads = AdsManager::Active()) ads->ShowInter(nullptr, "");
+    if (IAds* ads = Hook<IAds>::Get()) ads->ShowInter(nullptr, "");
 }
 
 void GUIManager::SendTrackers() {

@@ -1,14 +1,14 @@
 #include "ui/rank_reward_ui.h"
 
+#include "core/i_ads.h"
+#include "core/sessions.h"
 #include "core/spawn_manager.h"
-#include "monetisation/ads_manager.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
-#include "time/time_manager.h"
 #include "ui/i_review_prompt.h"
 #include "ui/ui_phrases.h"
 #include "ui/vfx_manager.h"
@@ -69,7 +69,7 @@ void RankRewardUI::UpdateMultiplier(float newMultiplier) {
 float RankRewardUI::VideoRewardMultiplier() const {
     if (videoRewardMultiplierOverride > 0.0f) return videoRewardMultiplierOverride;
     if (multipliers.empty()) return 1.0f;
-    const int session = TimeManager::SessionNumber();
+    const int session = Sessions::SessionNumber();
     for (const RewardVideoMultiplier& row : multipliers) {
         if (row.lastSessionToBeUsed >= session) return row.multiplier;
     }
@@ -134,7 +134,7 @@ void RankRewardUI::CollectWithAd() {
         Close();
         return;
     }
-    AdsManager* ads = AdsManager::Active();
+    IAds* ads = Hook<IAds>::Get();
     if (ads == nullptr) {
         Log::Error("No AdsManager: the multiplied claim is not offered");
         return;

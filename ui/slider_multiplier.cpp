@@ -1,6 +1,6 @@
 #include "ui/slider_multiplier.h"
 
-#include "monetisation/ads_manager.h"
+#include "core/i_ads.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/ui/slider.h"
@@ -42,7 +42,7 @@ Routine SliderMultiplier::MoveMarker() {
     float d = 0.0f;
     for (;;) {
         co_await EndOfFrame{};
-        if (AdsManager::WatchingAd || slider == nullptr) continue;
+        if (IAds::WatchingAd || slider == nullptr) continue;
         t += Time::deltaTime() * (speed + easeIntensity * d);
         slider->SetValue(PingPong(t, slider->MaxValue()));
         d = PingPong(1.0f - slider->Value(), 0.5f);

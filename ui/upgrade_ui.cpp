@@ -2,9 +2,10 @@
 
 #include "core/button_manager.h"
 #include "core/game_events_manager.h"
+#include "core/i_ads.h"
 #include "core/player_currency.h"
 #include "core/sfx_manager.h"
-#include "monetisation/ads_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
@@ -227,7 +228,7 @@ void UpgradeUI::BuyUpgrade() {
 }
 
 void UpgradeUI::FreeBuy() {
-    AdsManager* ads = AdsManager::Active();
+    IAds* ads = Hook<IAds>::Get();
     if (ads == nullptr) {
         Log::Error("No AdsManager: the free level is not offered");
         return;

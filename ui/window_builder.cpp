@@ -1,7 +1,6 @@
 #include "ui/window_builder.h"
 
 #include "core/coin_xchange_display.h"
-#include "monetisation/interstitial_ui_click.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/ui/button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "ui/help_ui.h"
+#include "ui/interstitial_ui_click.h"
 #include "ui/notification_dot.h"
 #include "ui/rank_reward_ui.h"
 #include "ui/reward_window_data.h"

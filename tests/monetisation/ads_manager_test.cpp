@@ -1,6 +1,5 @@
 #include "monetisation/ads_manager.h"
 
-#include "monetisation/interstitial_ui_click.h"
 #include "monetisation_scene.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
+#include "ui/interstitial_ui_click.h"
 
 #include <gtest/gtest.h>
 

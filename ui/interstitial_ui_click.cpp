@@ -1,4 +1,4 @@
-#include "monetisation/interstitial_ui_click.h"
+#include "ui/interstitial_ui_click.h"
 
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
