@@ -2,7 +2,6 @@
 
 #include "goals/achievement.h"
 #include "goals/achievement_manager.h"
-#include "monetisation/interstitial_ui_click.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/localization/localization.h"
@@ -19,6 +18,7 @@
 #include "progression/companion_data.h"
 #include "progression/upgrade.h"
 #include "ui/gui_manager.h"
+#include "ui/interstitial_ui_click.h"
 #include "ui/window_builder.h"
 
 #include <fmt/format.h>
