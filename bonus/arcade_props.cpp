@@ -22,6 +22,31 @@ std::shared_ptr<Material> Colored(Shader shader, const std::string& name, glm::v
     return material;
 }
 
+StyledLook Look(const std::string& name, glm::vec4 color, glm::vec4 glow) {
+    StyledLook look{Colored(Shader::Standard, name, color),
+                    Colored(Shader::Flatkit, name + " Flat", color)};
+    look.standard->SetColor("_EmissionColor", glow);
+    look.flat->SetColor("_EmissionColor", glow);
+    return look;
+}
+
+const std::shared_ptr<Material>& StyledLook::Current() const {
+    const MaterialManager* materials = MaterialManager::Instance();
+    return materials != nullptr && materials->ActiveStyle == MaterialStyle::Flatkit ? flat
+                                                                                    : standard;
+}
+
+Object* Piece(const std::string& name, Object* parent, std::shared_ptr<Mesh> mesh,
+              const StyledLook& look, glm::vec3 localPosition, glm::quat localRotation) {
+    Object* piece =
+        Piece(name, parent, std::move(mesh), look.Current(), localPosition, localRotation);
+    if (MaterialManager* materials = MaterialManager::Instance()) {
+        materials->materialTestObjects.push_back(
+            {{piece->GetComponent<MeshRenderer>()}, {look.standard}, {look.flat}});
+    }
+    return piece;
+}
+
 Object* Piece(const std::string& name, Object* parent, std::shared_ptr<Mesh> mesh,
               std::shared_ptr<Material> material, glm::vec3 localPosition,
               glm::quat localRotation) {
@@ -97,13 +122,11 @@ void BuildButton(BonusButton* behaviour, Object* parent, glm::vec3 localPosition
     root->transform().SetLocalRotation(turn);
     const glm::quat facing = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(1, 0, 0));
     Piece("Button Base", root, Mesh::Cylinder(radius * 1.25f, 0.8f),
-          Colored(Shader::Standard, "Button Base", {0.2f, 0.2f, 0.26f, 1.0f}), {0, 0, 0.5f},
-          facing);
+          Look("Button Base", {0.2f, 0.2f, 0.26f, 1.0f}), {0, 0, 0.5f}, facing);
 
     // Its face turns to the camera, away from the light: it glows a little to stay bright.
-    std::shared_ptr<Material> capMaterial = Colored(Shader::Standard, "Button Cap", color);
-    capMaterial->SetColor("_EmissionColor", color * 0.35f);
-    Object* cap = Piece("Button Cap", root, Mesh::Cylinder(radius, 0.6f), capMaterial,
+    Object* cap = Piece("Button Cap", root, Mesh::Cylinder(radius, 0.6f),
+                        Look("Button Cap", color, color * 0.35f),
                         {0.0f, 0.0f, behaviour->normal_localZ}, facing);
     cap->layer = layer;
     CylinderCollider* collider = cap->AddComponent<CylinderCollider>();

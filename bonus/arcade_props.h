@@ -2,6 +2,7 @@
 // camera and overlay, and the big round button a finger or the space bar presses.
 #pragma once
 
+#include "core/material_manager.h"
 #include "platform/render/material.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -21,7 +22,23 @@ class Text;
 namespace ArcadeProps {
 
 std::shared_ptr<Material> Colored(Shader shader, const std::string& name, glm::vec4 color);
+
+/// A lit surface in both art styles: lit (standard) and cel-shaded (flat); `glow` is added
+/// unlit in both (for faces turned away from the light).
+struct StyledLook {
+    std::shared_ptr<Material> standard;
+    std::shared_ptr<Material> flat;
+
+    /// The material of the style the game is dressed in now.
+    const std::shared_ptr<Material>& Current() const;
+};
+StyledLook Look(const std::string& name, glm::vec4 color, glm::vec4 glow = glm::vec4(0.0f));
+/// A drawn part in the game's art style: the material manager dresses it with the rest.
 /// A drawn part under `parent` at a local place.
+Object* Piece(const std::string& name, Object* parent, std::shared_ptr<Mesh> mesh,
+              const StyledLook& look, glm::vec3 localPosition,
+              glm::quat localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+/// A drawn part in one material (unlit parts, parts made while the game runs).
 Object* Piece(const std::string& name, Object* parent, std::shared_ptr<Mesh> mesh,
               std::shared_ptr<Material> material, glm::vec3 localPosition,
               glm::quat localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -48,12 +48,10 @@ Object* Block(const char* name, Object* area, glm::vec3 position, glm::vec2 size
     return block;
 }
 
-/// The materials every pipe pair and puff shares.
+/// The materials every pipe pair and puff shares (pipes take the art style of the moment).
 struct CourseLook {
-    std::shared_ptr<Material> pipe =
-        Colored(Shader::Standard, "Flappy Pipe", {0.3f, 0.78f, 0.25f, 1.0f});
-    std::shared_ptr<Material> rim =
-        Colored(Shader::Standard, "Flappy Pipe Rim", {0.2f, 0.6f, 0.18f, 1.0f});
+    ArcadeProps::StyledLook pipe = ArcadeProps::Look("Flappy Pipe", {0.3f, 0.78f, 0.25f, 1.0f});
+    ArcadeProps::StyledLook rim = ArcadeProps::Look("Flappy Pipe Rim", {0.2f, 0.6f, 0.18f, 1.0f});
     std::shared_ptr<Material> puff = Colored(Shader::Unlit, "Flap Puff", {1.0f, 1.0f, 1.0f, 1.0f});
 };
 
@@ -63,8 +61,9 @@ Transform* Pipe(const char* name, Object* pair, float direction, const std::stri
     Object* pipe = Object::Create(name, pair);
     pipe->tag = wallTag;
     const float middle = direction * kPipeLength * 0.5f;
-    Piece("Tube", pipe, Mesh::Cylinder(kPipeRadius, kPipeLength), look.pipe, {0.0f, middle, 0.0f});
-    Piece("Lip", pipe, Mesh::Cylinder(kPipeRadius + 0.12f, 0.45f), look.rim,
+    Piece("Tube", pipe, Mesh::Cylinder(kPipeRadius, kPipeLength), look.pipe.Current(),
+          {0.0f, middle, 0.0f});
+    Piece("Lip", pipe, Mesh::Cylinder(kPipeRadius + 0.12f, 0.45f), look.rim.Current(),
           {0.0f, direction * 0.22f, 0.0f});
     BoxCollider2D* solid = pipe->AddComponent<BoxCollider2D>();
     solid->SetSize({2.0f * (kPipeRadius + 0.12f), kPipeLength});
@@ -125,9 +124,9 @@ FlappyPlayer* BuildCoin(Object* area, FlappyCoinManager* manager,
     Object* model = Object::Create("Model", tilt);
     model->AddComponent<Animator>()->SetController(FlapController());
     // Lit from above, the face turned to the camera would look dull: it glows a little.
-    const auto gold = Colored(Shader::Standard, "Flappy Gold", {1.0f, 0.8f, 0.25f, 1.0f});
-    gold->SetColor("_EmissionColor", {0.38f, 0.26f, 0.03f, 1.0f});
-    Piece("Coin", model, Mesh::Coin(kCoinRadius, 0.16f), gold, {0, 0, 0}, kFacingCamera);
+    Piece("Coin", model, Mesh::Coin(kCoinRadius, 0.16f),
+          ArcadeProps::Look("Flappy Gold", {1.0f, 0.8f, 0.25f, 1.0f}, {0.38f, 0.26f, 0.03f, 1.0f}),
+          {0, 0, 0}, kFacingCamera);
     const auto white = Colored(Shader::Unlit, "Flappy Eye", {1.0f, 1.0f, 1.0f, 1.0f});
     const auto ink = Colored(Shader::Unlit, "Flappy Pupil", {0.1f, 0.08f, 0.15f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
@@ -146,7 +145,8 @@ FlappyPlayer* BuildCoin(Object* area, FlappyCoinManager* manager,
 
 void BuildSky(Object* area) {
     const auto cloud = Colored(Shader::Unlit, "Flappy Cloud", {1.0f, 1.0f, 1.0f, 1.0f});
-    const auto hill = Colored(Shader::Standard, "Flappy Hill", {0.45f, 0.75f, 0.4f, 1.0f});
+    const ArcadeProps::StyledLook hill =
+        ArcadeProps::Look("Flappy Hill", {0.45f, 0.75f, 0.4f, 1.0f});
     const glm::vec3 clouds[] = {{-3.0f, 3.6f, 8.0f}, {2.6f, 2.4f, 8.0f}, {0.2f, 4.9f, 8.0f}};
     for (const glm::vec3& c : clouds) {
         for (int i = 0; i < 3; ++i) {
@@ -163,11 +163,10 @@ void BuildGround(Object* area, const FlappyCoinManager* manager) {
     constexpr float kDepth = 6.0f;
     Object* ground = Block("Ground", area, {0.0f, kGroundTop - kDepth * 0.5f, 0.0f},
                            {4.0f * kCourseHalfLength, kDepth}, manager->WallTag());
-    ground->AddComponent<MeshRenderer>(
-        Mesh::Box({4.0f * kCourseHalfLength, kDepth, 2.0f}),
-        Colored(Shader::Standard, "Flappy Ground", {0.86f, 0.72f, 0.42f, 1.0f}));
+    Piece("Earth", ground, Mesh::Box({4.0f * kCourseHalfLength, kDepth, 2.0f}),
+          ArcadeProps::Look("Flappy Ground", {0.86f, 0.72f, 0.42f, 1.0f}), {0.0f, 0.0f, 0.0f});
     Piece("Grass", area, Mesh::Box({4.0f * kCourseHalfLength, 0.25f, 2.1f}),
-          Colored(Shader::Standard, "Flappy Grass", {0.35f, 0.75f, 0.3f, 1.0f}),
+          ArcadeProps::Look("Flappy Grass", {0.35f, 0.75f, 0.3f, 1.0f}),
           {0.0f, kGroundTop - 0.1f, 0.0f});
     // The ceiling only keeps the coin in the picture; bumping it is harmless.
     Block("Ceiling", area, {0.0f, kCeiling + 0.25f, 0.0f}, {4.0f * kCourseHalfLength, 0.5f},

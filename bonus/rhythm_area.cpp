@@ -92,11 +92,10 @@ std::vector<BeatData> BuildPatterns() {
         BeatData bar;
         bar.beatsInBar = pattern.beatsInBar;
         bar.subdivisions = pattern.subdivisions;
-        bar.material_standard =
-            Colored(Shader::Standard, std::string("Rhythm ") + pattern.name, pattern.color);
-        bar.material_standard->SetColor("_EmissionColor", pattern.color * 0.45f);
-        bar.material_flatkit =
-            Colored(Shader::Flatkit, std::string("Rhythm Flat ") + pattern.name, pattern.color);
+        const ArcadeProps::StyledLook look = ArcadeProps::Look(
+            std::string("Rhythm ") + pattern.name, pattern.color, pattern.color * 0.45f);
+        bar.material_standard = look.standard;
+        bar.material_flatkit = look.flat;
         bar.material = bar.material_standard;
         bar.hitEffect = {std::string("Rhythm Hit ") + pattern.name};
         RegisterBurst(bar.hitEffect.name, pattern.color, 24, 4.0f);
@@ -111,12 +110,12 @@ std::vector<BeatData> BuildPatterns() {
 void BuildStage(Object* area) {
     const float length = kTrackStart + 2.0f;
     const float middle = kTrackStart - length * 0.5f + 1.0f;
+    // The dark stage floor is a backdrop: no light on it in either style.
     Piece("Floor", area, Mesh::Box({30.0f, 0.2f, 40.0f}),
-          Colored(Shader::Standard, "Rhythm Floor", {0.12f, 0.08f, 0.22f, 1.0f}),
+          Colored(Shader::Unlit, "Rhythm Floor", {0.1f, 0.06f, 0.18f, 1.0f}),
           {0.0f, -0.35f, 10.0f});
     Piece("Track", area, Mesh::Box({2.0f * kTrackHalfWidth, 0.2f, length}),
-          Colored(Shader::Standard, "Rhythm Track", {0.22f, 0.16f, 0.4f, 1.0f}),
-          {0.0f, -0.1f, middle});
+          ArcadeProps::Look("Rhythm Track", {0.22f, 0.16f, 0.4f, 1.0f}), {0.0f, -0.1f, middle});
     const auto neon = Colored(Shader::Unlit, "Rhythm Rail", {0.55f, 0.4f, 1.0f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
         Piece("Rail", area, Mesh::Box({0.08f, 0.1f, length}), neon,
