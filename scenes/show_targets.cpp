@@ -46,6 +46,8 @@ const std::vector<Target>& Table() {
         {"shop", Window(GuiWindow::Store)},
         {"help", Window(GuiWindow::Help)},
         {"missions", Window(GuiWindow::Missions)},
+        {"achievements", Window(GuiWindow::Achievements)},
+        {"statistics", Window(GuiWindow::Statistics)},
         {"piggy_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",
