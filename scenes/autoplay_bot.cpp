@@ -158,6 +158,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
         followed.push_back(hub);
     }
     followedHub = hub;
+    boosts.NewScene();
     const double now = Time::timeAsDouble();
     sceneStart = now;
     nextTap = now;

@@ -16,8 +16,14 @@ void BotBoosts::Tick(float deltaTime) {
     }
 }
 
+void BotBoosts::NewScene() {
+    // The new scene's manager may sit where the old one was: it is followed afresh.
+    followed = nullptr;
+    Follow(BoostManager::Active());
+}
+
 void BotBoosts::Follow(BoostManager* boosts) {
-    // A new game scene brings a new manager; the old one went with its own listeners.
+    // The old manager went with its scene, and its listeners with it.
     if (boosts == followed) return;
     followed = boosts;
     if (boosts != nullptr) {

@@ -18,6 +18,8 @@ public:
     /// Seconds of play in a fresh scene before the first look.
     double settleSeconds = 8.0;
 
+    /// A game scene has started: its boost manager is followed.
+    void NewScene();
     /// Every frame of the game scene: counts the time the 2x value runs.
     void Tick(float deltaTime);
     /// Whether a look is due: lookInterval after the last, once the scene (begun at
