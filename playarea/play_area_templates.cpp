@@ -591,7 +591,10 @@ Object* BuildFlyingChest() {
     Object* carrier = Object::Create(PlayAreaTemplates::kFlyingChest);
     Object* chestObject = Object::Create("Chest", carrier);
     chestObject->layer = PickupLayer();
-    chestObject->AddComponent<BoxCollider>()->SetSize({2.6f, 1.6f, 1.4f});
+    // Taps find it; falling coins pass through it.
+    BoxCollider* tapBox = chestObject->AddComponent<BoxCollider>();
+    tapBox->SetSize({2.6f, 1.6f, 1.4f});
+    tapBox->SetIsTrigger(true);
     FlyingChest* chest = chestObject->AddComponent<FlyingChest>();
     chest->audioFX = "collectible";
     chest->randomCurves = FlightCurves();
@@ -622,6 +625,8 @@ Object* BuildTapTapRunner() {
     BoxCollider* hitBox = root->AddComponent<BoxCollider>();
     hitBox->SetSize({1.4f, 2.0f, 1.4f});
     hitBox->SetCenter({0.0f, 1.0f, 0.0f});
+    // Taps find him and his balloons; he wades through the coins without shoving them.
+    hitBox->SetIsTrigger(true);
     TapTapReward* runner = root->AddComponent<TapTapReward>();
     // Slow enough to be tapped five times: four seconds a leg at full speed.
     runner->moveSpeed = 0.25f;
@@ -657,7 +662,9 @@ Object* BuildTapTapRunner() {
         Object* balloon = Object::Create("Balloon", root);
         balloon->layer = PickupLayer();
         balloon->transform().SetLocalPosition(spots[i]);
-        balloon->AddComponent<SphereCollider>()->SetRadius(0.42f);
+        SphereCollider* skin = balloon->AddComponent<SphereCollider>();
+        skin->SetRadius(0.42f);
+        skin->SetIsTrigger(true);
         Piece("Rubber", balloon, Mesh::Sphere(0.4f), Paint("Balloon", colors[i]), glm::vec3(0.0f),
               {1.0f, 1.2f, 1.0f});
         const glm::vec3 down = hand->transform().LocalPosition() - spots[i];

@@ -79,7 +79,11 @@ protected:
 TEST_P(RunnerTest, ActsOnceForItsMultiplierAndLeavesTowardItsSide) {
     const Kind& kind = GetParam();
     Runner* runner = Send(kind);
+    // The multiplier is the one it was sent with; the push value is the one at the act.
+    const BigNumber sentWith = scene.upgrades->GetCurrentPushValue();
+    scene.upgrades->ButtonValueUpgrade()->level() += 10;
     const BigNumber pushValue = scene.upgrades->GetCurrentPushValue();
+    ASSERT_GT(pushValue, sentWith);
 
     ASSERT_TRUE(StepUntilReturned(runner, 10.0));
     StepFrames(30);  // the last coins of the push leave the pipe
