@@ -101,24 +101,37 @@ std::optional<AchievementCategory> AchievementCategoryByName(std::string_view na
 //-------------------------------------------------------------------------------------------------
 
 const std::string& Achievement::GetTitle() {
-    if (titleStr != "null") return titleStr;
-    const std::string format = Localization::Get(phrase);
-    const std::string goal = target.ToString("F0");
-    if (type == AchievementType::UpgradeLevel) {
-        const std::string name = relatedUpgrade != nullptr ? relatedUpgrade->title() : "";
-        titleStr = FormatPhrase(format, name, goal);
-    } else if (type == AchievementType::CompanionLevel) {
-        const std::string name = relatedCompanion != nullptr ? relatedCompanion->title() : "";
-        titleStr = FormatPhrase(format, name, goal);
-    } else {
-        titleStr = FormatPhrase(format, goal);
-    }
+    if (titleStr == "null") titleStr = BuildTitle(false);
     return titleStr;
 }
 
+const std::string& Achievement::EnglishTitle() {
+    if (titleStrEn == "null") titleStrEn = BuildTitle(true);
+    return titleStrEn;
+}
+
+std::string Achievement::BuildTitle(bool english) {
+    const std::string format =
+        english ? Localization::GetIn(Localization::kEnglish, phrase) : Localization::Get(phrase);
+    const std::string goal = target.ToString("F0");
+    if (type == AchievementType::UpgradeLevel) {
+        std::string name;
+        if (relatedUpgrade != nullptr)
+            name = english ? relatedUpgrade->titleEn() : relatedUpgrade->title();
+        return FormatPhrase(format, name, goal);
+    }
+    if (type == AchievementType::CompanionLevel) {
+        std::string name;
+        if (relatedCompanion != nullptr)
+            name = english ? relatedCompanion->titleEn() : relatedCompanion->title();
+        return FormatPhrase(format, name, goal);
+    }
+    return FormatPhrase(format, goal);
+}
+
 std::string Achievement::Key(std::string_view prefix) {
-    return fmt::format("{}{}_{}_{}_{}", prefix, GetTitle(), target.ToString(), relatedUpgradeName,
-                       relatedCompanionName);
+    return fmt::format("{}{}_{}_{}_{}", prefix, EnglishTitle(), target.ToString(),
+                       relatedUpgradeName, relatedCompanionName);
 }
 
 bool Achievement::IsClaimed() {
@@ -136,6 +149,7 @@ void Achievement::Save() {
 
 void Achievement::Load() {
     titleStr = "null";
+    titleStrEn = "null";
     current = PPFS::GetAlphaN(CURRENT_VALUE_KEY());
 }
 

@@ -2,8 +2,8 @@
 // ("push the button 1.00K times", "hammer level 20"), one link of its category's chain. It
 // follows its source's notice, completes once its progress reaches the target and is claimed
 // once for a reward. Progress and the claim mark live in the store under keys built from its
-// title, target and related upgrade or companion, so a change of language moves them to new
-// keys. The links come from data/achievements.json (AchievementsData).
+// English title, target and related upgrade or companion: a change of language keeps them. The
+// links come from data/achievements.json (AchievementsData).
 #pragma once
 
 #include "core/big_number.h"
@@ -93,16 +93,18 @@ public:
     BigNumber target;
     /// Collectibles paid on a claim.
     double rewardMultiplier = 1000.0;
-    /// The title once built; "null" until then.
+    /// The title once built, and the English one the keys use; "null" until then.
     std::string titleStr = "null";
+    std::string titleStrEn = "null";
 
     Event<Achievement*> OnAchievementProgress;
     Event<Achievement*> OnAchievementCompleted;
     Event<Achievement*> OnAchievementRewardClaimed;
 
-    /// The translated title, built once and cached.
+    /// The translated title, built once and cached; the English title.
     const std::string& title() { return GetTitle(); }
     const std::string& GetTitle();
+    const std::string& EnglishTitle();
     /// The store keys of the progress and of the claim mark.
     std::string CURRENT_VALUE_KEY() { return Key(CURRENT_VALUE_PREFIX); }
     std::string CLAIM_STATUS_KEY() { return Key(CLAIM_STATUS_PREFIX); }
@@ -112,7 +114,7 @@ public:
     /// Stores the claim mark, then announces it.
     void SetClaimed();
     void Save();
-    /// Forgets the cached title (the language may have changed), then reads the progress.
+    /// Forgets the cached titles (the language may have changed), then reads the progress.
     void Load();
 
     /// Progress from the source's notice: the new level or total itself becomes the progress,
@@ -123,6 +125,7 @@ public:
     void OnProgressToTarget(const BigNumber& newCurrent);
 
 private:
+    std::string BuildTitle(bool english);
     std::string Key(std::string_view prefix);
     void Progress(const BigNumber& value);
 };

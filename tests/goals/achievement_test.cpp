@@ -7,6 +7,7 @@
 
 #include "core/data_path.h"
 #include "core/ppfs.h"
+#include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
 #include "support/temp_dir.h"
@@ -60,6 +61,26 @@ TEST_F(AchievementTest, ATotalPastTheTargetCompletesOnceAndProgressStopsThere) {
     again->Load();
     EXPECT_EQ(again->current, BigNumber(2500));
     EXPECT_TRUE(again->IsClaimed());
+}
+
+TEST_F(AchievementTest, AChangeOfLanguageRenamesItButKeepsProgressAndClaim) {
+    const auto achi = Money(1000);
+    achi->Load();
+    achi->OnProgressToTarget(BigNumber(600));
+    EXPECT_EQ(achi->title(), "Collect 1K gold");
+    Localization::SetLanguage("de");
+    achi->Load();
+    const std::string german = achi->title();
+    achi->OnProgressToTarget(BigNumber(1200));
+    achi->SetClaimed();
+    Localization::SetLanguage(std::string(Localization::kEnglish));
+    EXPECT_EQ(german, "Sammle 1K Gold");
+
+    // The keys follow the English title, whatever language the player reads.
+    const auto back = Money(1000);
+    back->Load();
+    EXPECT_EQ(back->current, BigNumber(1200));
+    EXPECT_TRUE(back->IsClaimed());
 }
 
 TEST_F(AchievementTest, ChainsOrderByCategoryThenTarget) {
