@@ -8,6 +8,7 @@
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "platform/engine/object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
@@ -190,6 +191,19 @@ TEST_F(FlappyLevel, TouchingAPipeEndsTheRunAndPaysAfterADelay) {
     EXPECT_FALSE(run->Playing());
     EXPECT_EQ(runs->scores, std::vector<int>{0});
     EXPECT_TRUE(levels->CoreActive());
+}
+
+TEST_F(FlappyLevel, AnOvershootOfTheSpawnTimerCountsTowardTheNextPipe) {
+    StartPlaying();
+    Hover();
+    parts.player->GetComponent<CircleCollider2D>()->enabled = false;
+    // Frames of 0.3 s: the first pipe comes at 1.2 s with 0.2 s over, the next at 2.1 s
+    // (at 2.4 s if the overshoot were dropped).
+    Time::SetTimeScale(18.0);
+    StepFrames(4);
+    EXPECT_EQ(run->spawnedPipes.size(), 1u);
+    StepFrames(3);
+    EXPECT_EQ(run->spawnedPipes.size(), 2u);
 }
 
 TEST_F(FlappyLevel, PipesComeAtTheirIntervalAndGoAtTheFarEnd) {
