@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "rewards/boost_manager.h"
+#include "rewards/i_reward_ad_onboarding.h"
 #include "ui/ui_phrases.h"
 
 #include <fmt/format.h>
@@ -103,6 +104,8 @@ void DoubleValueManager::AdButton() {
 }
 
 void DoubleValueManager::AddInterval() {
+    if (IRewardAdOnboarding* onboarding = Hook<IRewardAdOnboarding>::Get())
+        onboarding->RewardAdsDone();
     const DateTime now = Clock::UtcNow();
     endTime = (endTime > now ? endTime : now) + Minutes(minutesPerAd);
     endTime = std::min(endTime, now + Minutes(maxMinutes));

@@ -78,8 +78,8 @@ public:
     void HideWindow();
     /// The window's ad button: a light pulse and the rewarded video, which pays AddInterval.
     void AdButton();
-    /// The ad's reward: minutesPerAd more (from now when the time had run out), never past
-    /// maxMinutes from now; stored at once.
+    /// The ad's reward: the onboarding hears of the ad; minutesPerAd more (from now when the
+    /// time had run out), never past maxMinutes from now; stored at once.
     void AddInterval();
     /// The countdowns, the ad button and the fills, from the end time and the clock.
     void UpdateUI();

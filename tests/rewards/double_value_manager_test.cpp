@@ -8,13 +8,17 @@
 #include "core/ppfs.h"
 #include "core/raycast_coin_pickup.h"
 #include "core/spawn_manager.h"
+#include "monetisation/ads_manager.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
+#include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "rewards/i_reward_ad_onboarding.h"
 #include "support/core_scene.h"
 #include "support/world_fixture.h"
 
@@ -53,6 +57,7 @@ struct DoubleValueParts {
             Object::Create("Out", object)->AddComponent<Text>();
         parts.adButton = parts.manager->adButton =
             Object::Create("Ad", parts.manager->window)->AddComponent<Button>();
+        parts.adButton->onClick.Subscribe(parts.manager, &DoubleValueManager::AdButton);
         parts.timeProgress = parts.manager->timeProgress =
             Object::Create("Fill", parts.manager->window)->AddComponent<Image>();
         object->SetActive(true);
@@ -66,6 +71,7 @@ protected:
     void TearDown() override {
         WorldFixture::TearDown();
         Clock::SetOverride(std::nullopt);
+        Services::Reset();
     }
 
     /// The game closes (the manager's object goes) and starts again.
@@ -157,6 +163,24 @@ TEST_F(DoubleValueTest, AnEndTimeBeyondTheMostIsCutToTheMost) {
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_EQ(parts.timer->text, "40:00");
     EXPECT_EQ(PPFS::GetDateTime(DoubleValueManager::BOOST_END_TIME_KEY), kNow + minutes(40));
+}
+
+class OnboardingSpy : public Behaviour, public IRewardAdOnboarding {
+public:
+    int rewardAds = 0;
+    void RewardAdsDone() override { ++rewardAds; }
+};
+
+TEST_F(DoubleValueTest, TheAdThroughItsButtonAddsTimeAndTellsTheOnboarding) {
+    OnboardingSpy* onboarding = Object::Create("Onboarding")->AddComponent<OnboardingSpy>();
+    Hook<IRewardAdOnboarding>::Register(onboarding);
+    AdsManager::SetAdsRemoved(true);
+    Object::Create("Ads")->AddComponent<AdsManager>();
+    DoubleValueParts parts = DoubleValueParts::Start();
+    parts.manager->ShowWindow();
+    ASSERT_TRUE(parts.adButton->Click());
+    EXPECT_EQ(parts.timer->text, "10:00") << "with ads removed the reward comes at once";
+    EXPECT_EQ(onboarding->rewardAds, 1);
 }
 
 // Coins looted on the table, with the timer started in an earlier run of the game.
