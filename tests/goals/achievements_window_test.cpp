@@ -7,16 +7,13 @@
 
 #include "goals/achievement_manager.h"
 #include "goals/stat_manager.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "progression/companion_manager.h"
+#include "support/pictured.h"
 #include "ui/windows_scene.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -65,31 +62,7 @@ TEST_F(AchievementsWindowTest, ARowShowsItsProgressRewardAndClaim) {
     EXPECT_EQ(haptics->Count(HapticType::LightImpact) > 0, true);
 }
 
-bool HaveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-class AchievementsWindowPicture : public AchievementsWindowTest {
-protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
-        ASSERT_TRUE(RenderSystem::Open(720, 1280, "Quibbet achievements"));
-        RenderSystem::Attach(world);
-        AchievementsWindowTest::SetUp();
-    }
-    void TearDown() override {
-        if (RenderSystem::IsOpen()) RenderSystem::Close();
-        AchievementsWindowTest::TearDown();
-    }
-    /// Draws the next frame into `name` in the temporary folder; true when it was written.
-    bool Shoot(const std::string& name) {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove(path);
-        RenderSystem::RequestScreenshot(path.string());
-        Step();
-        return std::filesystem::exists(path);
-    }
-};
+using AchievementsWindowPicture = Pictured<AchievementsWindowTest>;
 
 TEST_F(AchievementsWindowPicture, ChainsUnderWay) {
     GameChains();

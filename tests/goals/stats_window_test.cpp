@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "goals/stat_manager.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
+#include "support/pictured.h"
 #include "ui/windows_scene.h"
 
 namespace {
@@ -57,23 +54,7 @@ TEST_F(StatsWindowTest, ShowsEveryTotalInTheGamesNotationAndFollowsItWhileOpen) 
     EXPECT_EQ(Line(StatManager::TOTAL_PUSH_BUTTON_TAPS_KEY), "4");
 }
 
-bool HaveDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-class StatsWindowPicture : public StatsWindowTest {
-protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
-        ASSERT_TRUE(RenderSystem::Open(720, 1280, "Quibbet statistics"));
-        RenderSystem::Attach(world);
-        StatsWindowTest::SetUp();
-    }
-    void TearDown() override {
-        if (RenderSystem::IsOpen()) RenderSystem::Close();
-        StatsWindowTest::TearDown();
-    }
-};
+using StatsWindowPicture = Pictured<StatsWindowTest>;
 
 TEST_F(StatsWindowPicture, APlayersTotals) {
     for (int i = 0; i < 1234; ++i)
@@ -85,12 +66,7 @@ TEST_F(StatsWindowPicture, APlayersTotals) {
     scene.events->OnFlappyCoinPlayed.Raise(38);
     gui->ToggleStatisticsWindow();
     StepFrames(2);
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "quibbet_statistics_window.png";
-    std::filesystem::remove(path);
-    RenderSystem::RequestScreenshot(path.string());
-    Step();
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(Shoot("quibbet_statistics_window.png"));
 }
 
 }  // namespace
