@@ -106,7 +106,10 @@ bool Upgrade::ReachedMaxForWorld() const {
 
 UpgradeStatus Upgrade::GetUpgradeStatus() const {
     if (IsMax()) return UpgradeStatus::Max;
-    if (CurrentWorldId() < unlockedAtWorld) {
+    // An upgrade whose pickup or runner does not exist is shown like one of a later world.
+    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const bool delivered = upgrades == nullptr || upgrades->CanDeliver(*this);
+    if (CurrentWorldId() < unlockedAtWorld || !delivered) {
         return level() == 0 ? UpgradeStatus::Locked : UpgradeStatus::Unavailable;
     }
     return UpgradeStatus::Available;

@@ -84,6 +84,9 @@ public:
     /// At the current world's cap (never while the current world is below unlockedAtWorld).
     bool ReachedMaxForWorld() const;
     bool IsMax() const { return gradualUnlock.IsMax() || ReachedMaxForWorld(); }
+    /// Max at the cap; Locked (level 0) or Unavailable (above 0) while the current world is
+    /// below unlockedAtWorld or what it buys does not exist (UpgradeManager::CanDeliver); else
+    /// Available.
     UpgradeStatus GetUpgradeStatus() const;
 
     /// Reads an upgrade record over `fallback`: fields present replace the fallback's, bad ones

@@ -25,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <utility>
 
 // [SECTION] Set-up
 // [SECTION] Push value
@@ -119,6 +120,23 @@ BigNumber UpgradeManager::GetHighestPushValue() const {
     return GetCurrentButtonValueReward() * (1.0 + CollectionWeightMultiplier());
 }
 
+const ObjectTemplate* UpgradeManager::DeliveredTemplate(const Upgrade& upgrade) const {
+    const std::pair<const Upgrade*, const ObjectTemplate*> deliveries[] = {
+        {&diamond_upgrade, &diamond},         {&specialchest_upgrade, &specialChest},
+        {&dynamite_upgrade, &dynamiteRunner}, {&hammer_upgrade, &hammerRunner},
+        {&mole_upgrade, &moleRunner},         {&bomber_upgrade, &bomberRunner},
+    };
+    for (const auto& [owner, delivered] : deliveries) {
+        if (owner == &upgrade) return delivered;
+    }
+    return nullptr;
+}
+
+bool UpgradeManager::CanDeliver(const Upgrade& upgrade) const {
+    const ObjectTemplate* delivered = DeliveredTemplate(upgrade);
+    return delivered == nullptr || Pool::HasTemplate(delivered->name);
+}
+
 float UpgradeManager::DiamondChance() const {
     return diamond_upgrade.level() > 0 ? diamondChance : -1.0f;
 }
@@ -154,7 +172,9 @@ void UpgradeManager::RecalculateLowestCost() {
     lowestCostUpgrade = nullptr;
     size_t skipped = 0;
     for (Upgrade* upgrade : allUpgrades) {
-        if (upgrade->GetUpgradeStatus() == UpgradeStatus::Locked || upgrade->IsMax()) {
+        // Nothing to deliver: not sold, so never the cheapest either.
+        if (upgrade->GetUpgradeStatus() == UpgradeStatus::Locked || upgrade->IsMax() ||
+            !CanDeliver(*upgrade)) {
             ++skipped;
             continue;
         }

@@ -95,6 +95,14 @@ public:
     /// The push value without the world cap.
     BigNumber GetHighestPushValue() const;
 
+    /// The pool template of what a level of `upgrade` sends onto the table (its pickup or its
+    /// runner); nullptr when it needs none (the button value, the earthquake, a record that is
+    /// not one of this manager's).
+    const ObjectTemplate* DeliveredTemplate(const Upgrade& upgrade) const;
+    /// Whether what `upgrade` buys can appear: the pool knows its template (always when it
+    /// needs none). An upgrade whose pickup or runner does not exist is not sold.
+    bool CanDeliver(const Upgrade& upgrade) const;
+
     /// Chances per push; -1 while the upgrade is at level 0.
     float DiamondChance() const override;
     float SpecialChestChance() const override;

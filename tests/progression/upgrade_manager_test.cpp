@@ -152,6 +152,39 @@ TEST_F(Upgrades, WhenEveryUpgradeIsLockedOrCappedNothingWiggles) {
     EXPECT_FALSE(UpgradeManager::HasMoneyForLowestCost());
 }
 
+TEST_F(Upgrades, AnUpgradeWhosePickupDoesNotExistIsNotSoldUntilItDoes) {
+    FinishUpgradeLesson();
+    manager->diamond = ObjectTemplate{"Unbuilt Diamond"};
+    manager->specialChest = ObjectTemplate{"Unbuilt Chest"};
+    Begin();
+    currency->AddMoney(1e9, false);
+    for (const Upgrade* unsold : {&manager->diamond_upgrade, &manager->specialchest_upgrade}) {
+        EXPECT_EQ(unsold->GetUpgradeStatus(), UpgradeStatus::Locked) << unsold->name;
+    }
+    // The chest (15) and the diamond (25) would be the cheapest: only the dynamite and the
+    // hammer are on sale, as the cheapest and as the free one.
+    const auto onSale = [this](const Upgrade* upgrade) {
+        return upgrade == &manager->dynamite_upgrade || upgrade == &manager->hammer_upgrade;
+    };
+    for (int roll = 0; roll < 40; ++roll) {
+        manager->RollNextFreeUpgrade();
+        ASSERT_NE(manager->FreeBuyUpgrade(), nullptr);
+        EXPECT_TRUE(onSale(manager->FreeBuyUpgrade())) << manager->FreeBuyUpgrade()->name;
+        EXPECT_TRUE(onSale(manager->LowestCostUpgrade())) << manager->LowestCostUpgrade()->name;
+    }
+    // With everything on sale at its cap, the unbuilt ones do not make the button wiggle.
+    LevelToCap(manager->dynamite_upgrade);
+    LevelToCap(manager->hammer_upgrade);
+    EXPECT_EQ(manager->LowestCost(), BigNumber(-1));
+    EXPECT_FALSE(manager->Wiggling());
+
+    Pool::RegisterTemplate("Unbuilt Chest", [] { return Object::Create("Chest"); });
+    manager->RecalculateLowestCost();
+    EXPECT_EQ(manager->specialchest_upgrade.GetUpgradeStatus(), UpgradeStatus::Available);
+    EXPECT_EQ(manager->LowestCostUpgrade(), &manager->specialchest_upgrade);
+    EXPECT_TRUE(manager->Wiggling());
+}
+
 TEST_F(Upgrades, NoFreeUpgradeBeforeTheUpgradeLesson) {
     Begin();
     EXPECT_EQ(manager->FreeBuyUpgrade(), nullptr);

@@ -48,6 +48,14 @@ protected:
         manager->bomber_upgrade = MakeUpgrade("Bomber", 3, 50000);
         manager->diamond_upgrade = MakeUpgrade("Diamond", 0, 25);
         manager->specialchest_upgrade = MakeUpgrade("Chest", 0, 15);
+        // What the upgrades buy exists, as in the game.
+        for (const ObjectTemplate* delivered :
+             {&manager->diamond, &manager->specialChest, &manager->dynamiteRunner,
+              &manager->hammerRunner, &manager->moleRunner, &manager->bomberRunner}) {
+            const std::string name = delivered->name;
+            if (!Pool::HasTemplate(name))
+                Pool::RegisterTemplate(name, [name] { return Object::Create(name); });
+        }
     }
 
     /// The upgrade lesson done (free upgrades may be offered).
