@@ -34,15 +34,7 @@ public:
     /// amounts read as numbers (`price <= 500`, `AddMoney(25)`).
     BigNumber(double value) : BigNumber(value, 0) {}
     /// Zero when `coefficient` is 0 or infinite; otherwise (coefficient, magnitude) normalised.
-    BigNumber(double coefficient, int32_t magnitude)
-        : coefficient(coefficient), magnitude(magnitude) {
-        if (coefficient == 0.0 || std::isinf(coefficient)) {
-            this->coefficient = 0.0;
-            this->magnitude = 0;
-        } else {
-            Normalise();
-        }
-    }
+    BigNumber(double coefficient, int32_t magnitude) : BigNumber(Wide{coefficient, magnitude}) {}
 
     static constexpr BigNumber Zero() { return BigNumber(); }
 
@@ -78,12 +70,16 @@ public:
     }
     friend BigNumber operator+(const BigNumber& a, const BigNumber& b);
     friend BigNumber operator-(const BigNumber& a, const BigNumber& b);
+    /// Magnitudes add without wrapping: past the largest magnitude the product stays the
+    /// largest value (sign kept), below the smallest it is zero. The same for ÷.
     friend BigNumber operator*(const BigNumber& a, const BigNumber& b) {
-        return BigNumber(a.coefficient * b.coefficient, a.magnitude + b.magnitude);
+        return BigNumber(
+            Wide{a.coefficient * b.coefficient, int64_t{a.magnitude} + int64_t{b.magnitude}});
     }
     /// A divisor of zero gives zero (its infinite quotient normalises to zero); 0 ÷ 0 gives NaN.
     friend BigNumber operator/(const BigNumber& a, const BigNumber& b) {
-        return BigNumber(a.coefficient / b.coefficient, a.magnitude - b.magnitude);
+        return BigNumber(
+            Wide{a.coefficient / b.coefficient, int64_t{a.magnitude} - int64_t{b.magnitude}});
     }
     friend BigNumber operator+(const BigNumber& a, double k) { return a + BigNumber(k); }
     friend BigNumber operator*(const BigNumber& a, double k) {
@@ -114,17 +110,36 @@ private:
         1e0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
     };
 
-    void Normalise() {
+    /// A coefficient with a magnitude that may lie outside the 32-bit range.
+    struct Wide {
+        double coefficient;
+        int64_t magnitude;
+    };
+
+    explicit BigNumber(Wide value) {
+        if (value.coefficient == 0.0 || std::isinf(value.coefficient)) return;
         // A NaN fails both loop tests and so stays as it is, magnitude included.
-        while (std::fabs(coefficient) < 0.01) {
-            coefficient *= 1000.0;
-            --magnitude;
+        while (std::fabs(value.coefficient) < 0.01) {
+            value.coefficient *= 1000.0;
+            --value.magnitude;
         }
-        while (std::fabs(coefficient) >= 1000.0) {
-            coefficient /= 1000.0;
-            ++magnitude;
+        while (std::fabs(value.coefficient) >= 1000.0) {
+            value.coefficient /= 1000.0;
+            ++value.magnitude;
+        }
+        // Saturate rather than wrap: the largest value keeps its sign; below the smallest
+        // magnitude the value is zero.
+        if (value.magnitude > INT32_MAX) {
+            coefficient = std::copysign(kLargestCoefficient, value.coefficient);
+            magnitude = INT32_MAX;
+        } else if (value.magnitude >= INT32_MIN) {
+            coefficient = value.coefficient;
+            magnitude = static_cast<int32_t>(value.magnitude);
         }
     }
+
+    /// The largest coefficient of normal form.
+    static constexpr double kLargestCoefficient = 999.9999999999999;
 };
 
 /// Prints the diagnostic text (test failure messages).

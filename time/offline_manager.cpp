@@ -15,12 +15,13 @@ namespace {
 
 constexpr int64_t kTicksPerMillisecond = 10'000;
 
-/// The stored ticks, or nothing when the text is not a whole 64-bit number.
+/// The stored ticks, or nothing when the text is not a whole 64-bit number or a moment before
+/// the year 1 (no clock gives one; it would also overflow the time away).
 std::optional<int64_t> ParseTicks(const std::string& text) {
     int64_t ticks = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, ticks);
-    if (error != std::errc() || stop != end) return std::nullopt;
+    if (error != std::errc() || stop != end || ticks < 0) return std::nullopt;
     return ticks;
 }
 
@@ -63,7 +64,8 @@ std::optional<BigNumber> OfflineManager::OfflineReward() const {
     const std::optional<int64_t> leftAt =
         ParseTicks(Prefs::GetString(LAST_SHUT_DOWN_TIME, "No Value"));
     if (!leftAt) return std::nullopt;
-    // A clock set back gives a negative time away: below the minimum, like a short one.
+    // A clock set back gives a negative time away: below the minimum, like a short one. Both
+    // counts are at least 0, so the difference cannot overflow.
     std::chrono::milliseconds away((TicksOf(Clock::LocalNow()) - *leftAt) / kTicksPerMillisecond);
     if (away < minOfflineTime) return std::nullopt;
     away = std::min(away, maxOfflineTime);

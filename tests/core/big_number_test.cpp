@@ -88,6 +88,38 @@ TEST(BigNumber, ArithmeticAlignsMagnitudesAndNormalises) {
     EXPECT_TRUE(std::isnan((zero / zero).coefficient));
 }
 
+TEST(BigNumber, MagnitudesStopAtTheEndsOfTheirRange) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
+    const BigNumber largest(999.0, kTop);
+    struct Case {
+        const char* what;
+        BigNumber result;
+        bool isLargest;  // else zero
+    };
+    const Case cases[] = {
+        {"a product past the top", largest * BigNumber(1.0, 1), true},
+        {"a product of two huge values", largest * largest, true},
+        {"a quotient past the top", largest / BigNumber(1.0, -1), true},
+        {"a coefficient carried past the top", largest * 10.0, true},
+        {"a negative product past the top", -largest * BigNumber(1.0, 2), true},
+        {"a quotient past the bottom", BigNumber(1.0, kBottom) / BigNumber(1.0, 1), false},
+        {"a product past the bottom", BigNumber(1.0, kBottom) * BigNumber(1.0, kBottom), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.isLargest) {
+            EXPECT_EQ(c.result.magnitude, kTop) << c.result;
+            EXPECT_GE(std::fabs(c.result.coefficient), 999.0) << c.result;
+            EXPECT_LT(std::fabs(c.result.coefficient), 1000.0) << c.result;
+        } else {
+            EXPECT_TRUE(c.result.IsZero()) << c.result;
+            EXPECT_EQ(c.result.magnitude, 0) << c.result;
+        }
+    }
+    EXPECT_LT((-largest * BigNumber(1.0, 2)).coefficient, 0.0) << "the sign is kept";
+}
+
 TEST(BigNumber, CompoundAssignmentMatchesTheOperators) {
     const BigNumber a(1.5, 2);
     const BigNumber b(250, 1);

@@ -116,9 +116,13 @@ TEST_F(OfflineTest, TheMomentOfLeavingIsStoredAsTicksOfLocalTime) {
 
 TEST_F(OfflineTest, NothingIsPaidWithoutAReadableMomentOrAfterAWorldChange) {
     EXPECT_FALSE(Offered()) << "never left";
-    Prefs::SetString(OfflineManager::LAST_SHUT_DOWN_TIME, "638540000000000000x");
     Clock::Advance(hours(1));
-    EXPECT_FALSE(Offered());
+    // Not a number, and moments no clock gives: before the year 1, at the ends of the range.
+    for (const char* stored : {"638540000000000000x", "-1", "-9223372036854775807",
+                               "-9223372036854775808", "9223372036854775807"}) {
+        Prefs::SetString(OfflineManager::LAST_SHUT_DOWN_TIME, stored);
+        EXPECT_FALSE(Offered()) << stored;
+    }
 
     // A world change deletes the moment before the scene reloads.
     LeaveFor(hours(3));
