@@ -119,6 +119,26 @@ void MissionData::CompleteWithoutNotification() {
     adsWatched = adsToWatch;
 }
 
+template <class Visit>
+void MissionData::WithCounter(MissionType type, GameEventsManager& hub, Visit visit) {
+    switch (type) {
+        case MissionType::ButtonPresses:
+            return visit(hub.OnButtonPressed, &MissionData::AddButtonPress);
+        case MissionType::CollectAmount:
+            return visit(hub.OnAmountReceived, &MissionData::AddAmountToCollect);
+        case MissionType::UpgradeAmount:
+            return visit(hub.OnUpgradeLevelUp, &MissionData::AddToUpgradeCounter);
+        case MissionType::SpendAmount:
+            return visit(hub.OnAmountSpent, &MissionData::AddToSpentAmount);
+        case MissionType::ChestCount:
+            return visit(hub.OnChestCollected, &MissionData::AddChestCounter);
+        case MissionType::DiamondCount:
+            return visit(hub.OnDiamondCollected, &MissionData::AddDiamondCounter);
+        case MissionType::WatchAds:
+            return visit(hub.OnRewardAdWatched, &MissionData::AddWatchedAd);
+    }
+}
+
 bool MissionData::AttachCounter() {
     if (link.attached) return true;
     const int type = static_cast<int>(missionType);
@@ -128,29 +148,8 @@ bool MissionData::AttachCounter() {
     }
     GameEventsManager* hub = GameEventsManager::Instance();
     if (hub == nullptr) return false;
-    switch (missionType) {
-        case MissionType::ButtonPresses:
-            hub->OnButtonPressed.Subscribe(this, &MissionData::AddButtonPress);
-            break;
-        case MissionType::CollectAmount:
-            hub->OnAmountReceived.Subscribe(this, &MissionData::AddAmountToCollect);
-            break;
-        case MissionType::UpgradeAmount:
-            hub->OnUpgradeLevelUp.Subscribe(this, &MissionData::AddToUpgradeCounter);
-            break;
-        case MissionType::SpendAmount:
-            hub->OnAmountSpent.Subscribe(this, &MissionData::AddToSpentAmount);
-            break;
-        case MissionType::ChestCount:
-            hub->OnChestCollected.Subscribe(this, &MissionData::AddChestCounter);
-            break;
-        case MissionType::DiamondCount:
-            hub->OnDiamondCollected.Subscribe(this, &MissionData::AddDiamondCounter);
-            break;
-        case MissionType::WatchAds:
-            hub->OnRewardAdWatched.Subscribe(this, &MissionData::AddWatchedAd);
-            break;
-    }
+    WithCounter(missionType, *hub,
+                [this](auto& event, auto counter) { event.Subscribe(this, counter); });
     link.attached = missionType;
     return true;
 }
@@ -159,30 +158,9 @@ void MissionData::DetachCounter() {
     if (!link.attached) return;
     const MissionType type = *link.attached;
     link.attached.reset();
-    GameEventsManager* hub = GameEventsManager::Instance();
-    if (hub == nullptr) return;
-    switch (type) {
-        case MissionType::ButtonPresses:
-            hub->OnButtonPressed.Unsubscribe(this, &MissionData::AddButtonPress);
-            break;
-        case MissionType::CollectAmount:
-            hub->OnAmountReceived.Unsubscribe(this, &MissionData::AddAmountToCollect);
-            break;
-        case MissionType::UpgradeAmount:
-            hub->OnUpgradeLevelUp.Unsubscribe(this, &MissionData::AddToUpgradeCounter);
-            break;
-        case MissionType::SpendAmount:
-            hub->OnAmountSpent.Unsubscribe(this, &MissionData::AddToSpentAmount);
-            break;
-        case MissionType::ChestCount:
-            hub->OnChestCollected.Unsubscribe(this, &MissionData::AddChestCounter);
-            break;
-        case MissionType::DiamondCount:
-            hub->OnDiamondCollected.Unsubscribe(this, &MissionData::AddDiamondCounter);
-            break;
-        case MissionType::WatchAds:
-            hub->OnRewardAdWatched.Unsubscribe(this, &MissionData::AddWatchedAd);
-            break;
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        WithCounter(type, *hub,
+                    [this](auto& event, auto counter) { event.Unsubscribe(this, counter); });
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class GameEventsManager;
 class Upgrade;
 
 enum class MissionType : int32_t {
@@ -96,6 +97,9 @@ public:
     Upgrade* TargetUpgrade() const;
 
 private:
+    /// Calls `visit(event, counter)` with the hub event and the counter of `type`.
+    template <class Visit>
+    static void WithCounter(MissionType type, GameEventsManager& hub, Visit visit);
     /// Completes the mission once `reached`: marks it and raises the completion on the hub.
     void CompleteWhen(bool reached);
 
