@@ -417,20 +417,22 @@ Object* BuildBomberRunner() {
     BomberRunner* runner = root->AddComponent<BomberRunner>();
     Object* plane = Joint("Plane", root, glm::vec3(0.0f));
     plane->transform().SetLocalScale(glm::vec3(1.0f));
-    const MaterialPtr olive = Paint("Bomber Body", {0.42f, 0.5f, 0.24f, 1.0f});
-    const MaterialPtr wing = Paint("Bomber Wings", {0.55f, 0.62f, 0.3f, 1.0f});
+    // Bright, so that it shows through the panels at the top of the screen as it passes over the
+    // pipe.
+    const MaterialPtr body = Paint("Bomber Body", {0.95f, 0.25f, 0.15f, 1.0f});
+    const MaterialPtr wing = Paint("Bomber Wings", {1.0f, 0.95f, 0.85f, 1.0f});
     const MaterialPtr glass = Paint("Bomber Cockpit", {0.55f, 0.85f, 1.0f, 1.0f});
-    const MaterialPtr red = Paint("Bomber Roundel", {0.9f, 0.15f, 0.12f, 1.0f});
+    const MaterialPtr red = Paint("Bomber Roundel", {0.15f, 0.35f, 0.9f, 1.0f});
     const MaterialPtr ink = Paint("Bomber Propeller", {0.15f, 0.15f, 0.18f, 1.0f});
     const glm::quat alongZ = Turn(90.0f, kRight);
-    Piece("Fuselage", plane, Mesh::Capsule(0.42f, 2.6f), olive, glm::vec3(0.0f), glm::vec3(1.0f),
+    Piece("Fuselage", plane, Mesh::Capsule(0.42f, 2.6f), body, glm::vec3(0.0f), glm::vec3(1.0f),
           alongZ);
     Piece("Wings", plane, Mesh::Box({3.6f, 0.12f, 0.8f}), wing, {0.0f, 0.0f, 0.15f});
     for (float side : {-1.0f, 1.0f}) {
         Piece("Roundel", plane, Mesh::Cylinder(0.24f, 0.14f), red, {side * 1.3f, 0.02f, 0.15f});
     }
     Piece("Tail", plane, Mesh::Box({1.3f, 0.1f, 0.45f}), wing, {0.0f, 0.05f, -1.1f});
-    Piece("Fin", plane, Mesh::Box({0.1f, 0.6f, 0.45f}), olive, {0.0f, 0.35f, -1.1f});
+    Piece("Fin", plane, Mesh::Box({0.1f, 0.6f, 0.45f}), body, {0.0f, 0.35f, -1.1f});
     Piece("Cockpit", plane, Mesh::Sphere(0.3f), glass, {0.0f, 0.32f, 0.45f}, {1.0f, 0.8f, 1.4f});
     Object* hub = Joint("Propeller", plane, {0.0f, 0.0f, 1.35f});
     Piece("Blade", hub, Mesh::Box({1.5f, 0.14f, 0.05f}), ink, glm::vec3(0.0f));
