@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 // Index: [Pieces] [Play areas] [Walls] [Pipe] [Companions] [Worlds] [Windows] [Clock]
@@ -52,21 +51,6 @@
 namespace {
 
 // [SECTION] Pieces
-
-std::shared_ptr<Material> Colored(Shader shader, const char* name, glm::vec4 color) {
-    std::shared_ptr<Material> material = Material::Create(shader, name);
-    material->SetColor(color);
-    return material;
-}
-
-Object* ChildNamed(const Object* parent, std::string_view name) {
-    const Transform& t = parent->transform();
-    for (int i = 0; i < t.ChildCount(); ++i) {
-        Object* child = t.Child(i)->gameObject();
-        if (child->name == name) return child;
-    }
-    return nullptr;
-}
 
 /// The style entry of the material manager that dresses `renderer` (nullptr: none does).
 MaterialTestObject* StyleOf(MaterialManager* materials, const MeshRenderer* renderer) {
@@ -92,13 +76,10 @@ std::vector<std::shared_ptr<Material>> BothStyles(const MaterialTestObject* styl
 /// entry, so art style and world colours reach it too).
 Object* Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 size, int layer,
              MeshRenderer* like, MaterialManager* materials) {
-    Object* slab = Object::Create(name, parent);
-    slab->layer = layer;
+    Object* slab = TableBuilder::Slab(name, parent, position, size, layer, nullptr);
     slab->tag = like->gameObject()->tag;
-    slab->transform().SetPosition(position);
-    MeshRenderer* renderer = slab->AddComponent<MeshRenderer>(Mesh::Box(size), nullptr);
+    MeshRenderer* renderer = slab->GetComponent<MeshRenderer>();
     renderer->SetSharedMaterials(like->sharedMaterials());
-    slab->AddComponent<BoxCollider>()->SetSize(size);
     if (MaterialTestObject* styled = StyleOf(materials, like))
         styled->meshRenderers.push_back(renderer);
     return slab;
@@ -129,15 +110,10 @@ void BuildWalls(GameSceneParts& parts) {
     Object* core = table.coreArea;
     parts.phoneWalls = Object::Create("Phone Walls", core);
     parts.tabletWalls = Object::Create("Tablet Walls", core);
-    MeshRenderer* wall = nullptr;
-    for (const char* name : {"Wall Left", "Wall Right", "Wall Near", "Wall Far"}) {
-        if (Object* found = ChildNamed(core, name)) {
-            found->transform().SetParent(&parts.phoneWalls->transform());
-            wall = found->GetComponent<MeshRenderer>();
-        }
-    }
+    for (Object* wall : table.walls)
+        wall->transform().SetParent(&parts.phoneWalls->transform());
+    MeshRenderer* wall = table.walls[0]->GetComponent<MeshRenderer>();
     MeshRenderer* felt = table.table->GetComponent<MeshRenderer>();
-    if (wall == nullptr || felt == nullptr) return;
 
     constexpr float kW = TableBuilder::kTableHalfWidth + GameScene::kTabletApron;
     constexpr float kD = TableBuilder::kTableHalfDepth;
@@ -173,7 +149,7 @@ MeshRenderer* BuildPipeShaft(const TableScene& table) {
     shaft->transform().SetPosition(nozzleTop + glm::vec3(0.0f, kHeight * 0.5f, 0.0f));
     return shaft->AddComponent<MeshRenderer>(
         Mesh::Cylinder(0.55f, kHeight),
-        Colored(Shader::Standard, "Pipe Shaft", {0.5f, 0.53f, 0.58f, 1.0f}));
+        Material::Create(Shader::Standard, "Pipe Shaft", {0.5f, 0.53f, 0.58f, 1.0f}));
 }
 
 // [SECTION] Companions
@@ -188,10 +164,10 @@ Object* BuildPusher(Object* core, const CompanionData* data) {
     post->transform().SetPosition({shoulder.x + 0.15f, shoulder.y * 0.5f, shoulder.z});
     post->AddComponent<MeshRenderer>(
         Mesh::Cylinder(0.22f, shoulder.y),
-        Colored(Shader::Standard, "Pusher Post", {0.3f, 0.32f, 0.4f, 1.0f}));
+        Material::Create(Shader::Standard, "Pusher Post", {0.3f, 0.32f, 0.4f, 1.0f}));
 
     Object* pivot = Object::Create("Arm Pivot", root);
-    const auto metal = Colored(Shader::Standard, "Pusher", {0.98f, 0.72f, 0.2f, 1.0f});
+    const auto metal = Material::Create(Shader::Standard, "Pusher", {0.98f, 0.72f, 0.2f, 1.0f});
     Object* arm = Object::Create("Arm", pivot);
     arm->transform().SetLocalPosition({-kReach * 0.5f, 0.0f, 0.0f});
     arm->transform().SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
@@ -199,7 +175,8 @@ Object* BuildPusher(Object* core, const CompanionData* data) {
     Object* fist = Object::Create("Fist", pivot);
     fist->transform().SetLocalPosition({-kReach, 0.0f, 0.0f});
     fist->AddComponent<MeshRenderer>(
-        Mesh::Sphere(0.38f), Colored(Shader::Standard, "Pusher Fist", {1.0f, 0.5f, 0.2f, 1.0f}));
+        Mesh::Sphere(0.38f),
+        Material::Create(Shader::Standard, "Pusher Fist", {1.0f, 0.5f, 0.2f, 1.0f}));
     Object* joint = Object::Create("Shoulder", pivot);
     joint->AddComponent<MeshRenderer>(Mesh::Sphere(0.3f), metal);
 
@@ -228,20 +205,23 @@ Object* BuildCollector(Object* core, const CompanionData* data) {
     ring->transform().SetPosition({GameScene::kCollectPoint.x, 0.03f, GameScene::kCollectPoint.z});
     ring->AddComponent<MeshRenderer>(
         Mesh::Torus(GameScene::kCollectRadius, 0.05f, 48, 8),
-        Colored(Shader::Unlit, "Sweep Ring", {0.45f, 1.0f, 0.65f, 1.0f}));
+        Material::Create(Shader::Unlit, "Sweep Ring", {0.45f, 1.0f, 0.65f, 1.0f}));
 
     Object* drone = Object::Create("Drone", collector);
     drone->transform().SetPosition({-2.8f, 2.6f, 1.2f});
     drone->AddComponent<MeshRenderer>(
-        Mesh::Sphere(0.55f), Colored(Shader::Standard, "Drone", {0.5f, 0.82f, 1.0f, 1.0f}));
+        Mesh::Sphere(0.55f),
+        Material::Create(Shader::Standard, "Drone", {0.5f, 0.82f, 1.0f, 1.0f}));
     Object* halo = Object::Create("Rotor", drone);
     halo->transform().SetLocalPosition({0.0f, 0.35f, 0.0f});
     halo->AddComponent<MeshRenderer>(
-        Mesh::Torus(0.6f, 0.07f), Colored(Shader::Standard, "Rotor", {0.2f, 0.24f, 0.36f, 1.0f}));
+        Mesh::Torus(0.6f, 0.07f),
+        Material::Create(Shader::Standard, "Rotor", {0.2f, 0.24f, 0.36f, 1.0f}));
     Object* eye = Object::Create("Eye", drone);
     eye->transform().SetLocalPosition({0.25f, 0.05f, -0.45f});
-    eye->AddComponent<MeshRenderer>(Mesh::Sphere(0.16f),
-                                    Colored(Shader::Unlit, "Drone Eye", {0.4f, 1.0f, 0.6f, 1.0f}));
+    eye->AddComponent<MeshRenderer>(
+        Mesh::Sphere(0.16f),
+        Material::Create(Shader::Unlit, "Drone Eye", {0.4f, 1.0f, 0.6f, 1.0f}));
     SquishTarget* bob = drone->AddComponent<SquishTarget>();
     bob->squishSpeed = 1.2f;
     bob->squishStrength = 1.05f;
@@ -281,10 +261,8 @@ WorldManager* BuildWorlds(GameSceneParts& parts, MeshRenderer* pipeTop) {
     WorldManager* worlds = object->AddComponent<WorldManager>();
     MeshRenderer* felt = table.table->GetComponent<MeshRenderer>();
     worlds->groundMaterials = BothStyles(StyleOf(table.materials, felt));
-    if (Object* wall = ChildNamed(parts.phoneWalls, "Wall Left")) {
-        worlds->wallMaterials =
-            BothStyles(StyleOf(table.materials, wall->GetComponent<MeshRenderer>()));
-    }
+    worlds->wallMaterials =
+        BothStyles(StyleOf(table.materials, table.walls[0]->GetComponent<MeshRenderer>()));
     worlds->pipeTopRenderer = pipeTop;
     worlds->pipeBottomRenderer = table.pipe->GetComponent<MeshRenderer>();
     worlds->mapButtonAnim = parts.hud.mapAnim;

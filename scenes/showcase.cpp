@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/table_builder.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -94,14 +95,8 @@ std::string TemplateName(const Denomination& coin) {
     return fmt::format("Showcase {} Coin", coin.name);
 }
 
-std::shared_ptr<Material> Colored(Shader shader, const std::string& name, glm::vec4 color) {
-    std::shared_ptr<Material> material = Material::Create(shader, name);
-    material->SetColor(color);
-    return material;
-}
-
 std::shared_ptr<Material> CoinMaterial(const Denomination& coin) {
-    std::shared_ptr<Material> material = Colored(Shader::Standard, coin.name, coin.color);
+    std::shared_ptr<Material> material = Material::Create(Shader::Standard, coin.name, coin.color);
     material->SetFloat("_Glossiness", 0.7f);
     material->SetFloat("_Shininess", 48.0f);
     material->SetColor("_EmissionColor", coin.color * glm::vec4(0.06f, 0.06f, 0.06f, 0.0f));
@@ -143,19 +138,6 @@ public:
 
 namespace {
 
-/// A box of scenery: a renderer and a static collider.
-Object* Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 size,
-             const std::shared_ptr<Material>& material) {
-    Object* slab = Object::Create(name, parent);
-    slab->layer = CoinShowcase::kTableLayer;
-    slab->transform().SetPosition(position);
-    slab->AddComponent<MeshRenderer>(Mesh::Box(size), material);
-    BoxCollider* collider = slab->AddComponent<BoxCollider>();
-    collider->SetSize(size);
-    collider->SetMaterial(kTableSurface);
-    return slab;
-}
-
 void BuildLook() {
     RenderSettings::Reset();
     Material& sky = RenderSettings::Skybox();
@@ -182,55 +164,51 @@ void BuildCamera() {
     camera->farClipPlane = 150.0f;
 }
 
-void BuildTable(Object* root) {
+/// The game's board in the showcase's colours, with a gilded rim along the walls' tops and a
+/// long pipe with a rim and a dark inside.
+void BuildBoard(Object* root) {
+    static_assert(CoinShowcase::kTableLayer == TableBuilder::kTableLayer &&
+                  CoinShowcase::kTableHalfWidth == TableBuilder::kTableHalfWidth &&
+                  CoinShowcase::kTableHalfDepth == TableBuilder::kTableHalfDepth &&
+                  CoinShowcase::kWallHeight == TableBuilder::kWallHeight);
+    TableBoardLook look;
+    look.felt = Material::Create(Shader::Flatkit, "Felt", {0.16f, 0.62f, 0.52f, 1.0f});
+    look.wood = Material::Create(Shader::Flatkit, "Wood", {0.72f, 0.42f, 0.24f, 1.0f});
+    look.metal = Material::Create(Shader::Standard, "Pipe", {0.56f, 0.62f, 0.72f, 1.0f});
+    look.metal->SetFloat("_Glossiness", 0.7f);
+    look.pipeMouth = CoinShowcase::kPipeMouth;
+    look.pipeRadius = kPipeRadius;
+    look.pipeLength = kPipeLength;
+    look.wallLayer = CoinShowcase::kTableLayer;
+    look.surface = kTableSurface;
+    const TableBoard board = TableBuilder::BuildBoard(root, look);
+
     constexpr float kW = CoinShowcase::kTableHalfWidth;
     constexpr float kD = CoinShowcase::kTableHalfDepth;
-    constexpr float kH = CoinShowcase::kWallHeight;
     constexpr float kT = kWallThickness;
-    const auto felt = Colored(Shader::Flatkit, "Felt", {0.16f, 0.62f, 0.52f, 1.0f});
-    const auto wood = Colored(Shader::Flatkit, "Wood", {0.72f, 0.42f, 0.24f, 1.0f});
-    const auto trim = Colored(Shader::Flatkit, "Trim", {0.90f, 0.70f, 0.34f, 1.0f});
-
-    Object* table = Slab("Table", root, {0.0f, -0.5f, 0.0f}, {2 * kW, 1.0f, 2 * kD}, felt);
-    table->tag = "Ground";
-    const glm::vec3 sideSize{kT, kH + 1.0f, 2 * kD + 2 * kT};
-    const glm::vec3 endSize{2 * kW, kH + 1.0f, kT};
-    // The walls reach down over the table's edge, so the table reads as one block.
-    const float wallY = (kH - 1.0f) * 0.5f;
-    Slab("Wall Left", root, {-kW - kT * 0.5f, wallY, 0.0f}, sideSize, wood);
-    Slab("Wall Right", root, {kW + kT * 0.5f, wallY, 0.0f}, sideSize, wood);
-    Slab("Wall Near", root, {0.0f, wallY, -kD - kT * 0.5f}, endSize, wood);
-    Slab("Wall Far", root, {0.0f, wallY, kD + kT * 0.5f}, endSize, wood);
-
-    // A gilded rim along the walls' tops (looks only).
+    const auto trim = Material::Create(Shader::Flatkit, "Trim", {0.90f, 0.70f, 0.34f, 1.0f});
     const auto rail = [&](const char* name, glm::vec3 position, glm::vec3 size) {
         Object* object = Object::Create(name, root);
         object->transform().SetPosition(position);
         object->AddComponent<MeshRenderer>(Mesh::Box(size), trim);
     };
-    const float railY = kH + 0.05f;
+    const float railY = CoinShowcase::kWallHeight + 0.05f;
     rail("Rail Left", {-kW - kT * 0.5f, railY, 0.0f}, {kT + 0.1f, 0.1f, 2 * kD + 2 * kT + 0.1f});
     rail("Rail Right", {kW + kT * 0.5f, railY, 0.0f}, {kT + 0.1f, 0.1f, 2 * kD + 2 * kT + 0.1f});
     rail("Rail Near", {0.0f, railY, -kD - kT * 0.5f}, {2 * kW, 0.1f, kT + 0.1f});
     rail("Rail Far", {0.0f, railY, kD + kT * 0.5f}, {2 * kW, 0.1f, kT + 0.1f});
-}
 
-void BuildPipe(Object* root) {
-    const auto metal = Colored(Shader::Standard, "Pipe", {0.56f, 0.62f, 0.72f, 1.0f});
-    metal->SetFloat("_Glossiness", 0.7f);
-    const auto rim = Colored(Shader::Flatkit, "Pipe Rim", {0.95f, 0.74f, 0.25f, 1.0f});
-    const auto hollow = Colored(Shader::Unlit, "Pipe Inside", {0.06f, 0.06f, 0.09f, 1.0f});
     const glm::vec3 mouth = CoinShowcase::kPipeMouth;
-
-    Object* pipe = Object::Create("Pipe", root);
-    pipe->transform().SetPosition(mouth + glm::vec3(0.0f, kPipeLength * 0.5f, 0.0f));
-    pipe->AddComponent<MeshRenderer>(Mesh::Cylinder(kPipeRadius, kPipeLength), metal);
-    Object* ring = Object::Create("Pipe Rim", pipe);
+    Object* ring = Object::Create("Pipe Rim", board.pipe);
     ring->transform().SetPosition(mouth);
-    ring->AddComponent<MeshRenderer>(Mesh::Torus(kPipeRadius + 0.02f, 0.12f), rim);
-    Object* inside = Object::Create("Pipe Inside", pipe);
+    ring->AddComponent<MeshRenderer>(
+        Mesh::Torus(kPipeRadius + 0.02f, 0.12f),
+        Material::Create(Shader::Flatkit, "Pipe Rim", {0.95f, 0.74f, 0.25f, 1.0f}));
+    Object* inside = Object::Create("Pipe Inside", board.pipe);
     inside->transform().SetPosition(mouth - glm::vec3(0.0f, 0.01f, 0.0f));
-    inside->AddComponent<MeshRenderer>(Mesh::Cylinder(kPipeRadius - 0.04f, 0.02f), hollow);
+    inside->AddComponent<MeshRenderer>(
+        Mesh::Cylinder(kPipeRadius - 0.04f, 0.02f),
+        Material::Create(Shader::Unlit, "Pipe Inside", {0.06f, 0.06f, 0.09f, 1.0f}));
 }
 
 ShowcaseButton* BuildButton(Object* root) {
@@ -244,7 +222,7 @@ ShowcaseButton* BuildButton(Object* root) {
     base->transform().SetLocalPosition({0.0f, kButtonBaseHeight * 0.5f, 0.0f});
     base->AddComponent<MeshRenderer>(
         Mesh::Cylinder(kButtonBaseRadius, kButtonBaseHeight),
-        Colored(Shader::Flatkit, "Button Base", {0.22f, 0.22f, 0.30f, 1.0f}));
+        Material::Create(Shader::Flatkit, "Button Base", {0.22f, 0.22f, 0.30f, 1.0f}));
     CylinderCollider* baseCollider = base->AddComponent<CylinderCollider>();
     baseCollider->SetRadius(kButtonBaseRadius);
     baseCollider->SetHeight(kButtonBaseHeight);
@@ -255,7 +233,7 @@ ShowcaseButton* BuildButton(Object* root) {
     cap->transform().SetLocalPosition({0.0f, capY, 0.0f});
     cap->AddComponent<MeshRenderer>(
         Mesh::Cylinder(kButtonCapRadius, kButtonCapHeight),
-        Colored(Shader::Flatkit, "Button Cap", {0.95f, 0.22f, 0.20f, 1.0f}));
+        Material::Create(Shader::Flatkit, "Button Cap", {0.95f, 0.22f, 0.20f, 1.0f}));
     CylinderCollider* capCollider = cap->AddComponent<CylinderCollider>();
     capCollider->SetRadius(kButtonCapRadius);
     capCollider->SetHeight(kButtonCapHeight);
@@ -348,8 +326,7 @@ CoinShowcase* CoinShowcase::Build(const ShowcaseOptions& options) {
     BuildCamera();
 
     Object* root = Object::Create("Showcase");
-    BuildTable(root);
-    BuildPipe(root);
+    BuildBoard(root);
     BuildButton(root);
 
     CoinShowcase* showcase = root->AddComponent<CoinShowcase>();

@@ -55,23 +55,6 @@ public:
     }
 };
 
-std::shared_ptr<Material> Colored(Shader shader, const char* name, glm::vec4 color) {
-    std::shared_ptr<Material> material = Material::Create(shader, name);
-    material->SetColor(color);
-    return material;
-}
-
-/// A box of scenery: a renderer and a static collider.
-Object* Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 size, int layer,
-             const std::shared_ptr<Material>& material) {
-    Object* slab = Object::Create(name, parent);
-    slab->layer = layer;
-    slab->transform().SetPosition(position);
-    slab->AddComponent<MeshRenderer>(Mesh::Box(size), material);
-    slab->AddComponent<BoxCollider>()->SetSize(size);
-    return slab;
-}
-
 /// A burst of specks for an effect template.
 Object* Burst(const char* name, int count, float speed, glm::vec4 color) {
     Object* effect = Object::Create(name);
@@ -134,49 +117,33 @@ Camera* BuildCamera(TableScene& scene) {
     return camera;
 }
 
+/// The board in the game's look, each part dressed in both art styles, the pipe bouncing on
+/// every drop.
 void BuildTable(TableScene& scene, MaterialManager* materials) {
-    constexpr float kW = TableBuilder::kTableHalfWidth;
-    constexpr float kD = TableBuilder::kTableHalfDepth;
-    constexpr float kH = TableBuilder::kWallHeight;
-    constexpr float kThick = 0.5f;
-    const auto felt = Colored(Shader::Standard, "Table", {0.13f, 0.45f, 0.32f, 1.0f});
-    const auto wood = Colored(Shader::Standard, "Wall", {0.45f, 0.28f, 0.16f, 1.0f});
-    const auto feltFlat = Colored(Shader::Flatkit, "Table Flat", {0.2f, 0.6f, 0.42f, 1.0f});
-    const auto woodFlat = Colored(Shader::Flatkit, "Wall Flat", {0.6f, 0.38f, 0.22f, 1.0f});
+    TableBoardLook look;
+    look.felt = Material::Create(Shader::Standard, "Table", {0.13f, 0.45f, 0.32f, 1.0f});
+    look.wood = Material::Create(Shader::Standard, "Wall", {0.45f, 0.28f, 0.16f, 1.0f});
+    look.metal = Material::Create(Shader::Standard, "Pipe", {0.55f, 0.58f, 0.62f, 1.0f});
+    look.pipeMouth = TableBuilder::kPipeMouth;
+    const TableBoard board = TableBuilder::BuildBoard(scene.coreArea, look);
+    scene.table = board.table;
+    scene.walls = board.walls;
+    scene.pipe = board.pipe;
+    scene.coinSpawnTarget = board.coinSpawnTarget;
+    board.pipe->AddComponent<Animator>()->SetController(PipeController());
+    board.pipe->AddComponent<PipeAnimator>();
 
-    Object* table = Slab("Table", scene.coreArea, {0.0f, -0.5f, 0.0f}, {2 * kW, 1.0f, 2 * kD},
-                         TableBuilder::kTableLayer, felt);
-    table->tag = "Ground";
-    scene.table = table;
-
-    MaterialTestObject tableStyle{{table->GetComponent<MeshRenderer>()}, {felt}, {feltFlat}};
-    MaterialTestObject wallStyle{{}, {wood}, {woodFlat}};
-    const glm::vec3 sideSize{kThick, kH, 2 * kD + 2 * kThick};
-    const glm::vec3 endSize{2 * kW, kH, kThick};
-    const float wallY = kH * 0.5f;
-    Object* walls[] = {
-        Slab("Wall Left", scene.coreArea, {-kW - kThick * 0.5f, wallY, 0.0f}, sideSize, 0, wood),
-        Slab("Wall Right", scene.coreArea, {kW + kThick * 0.5f, wallY, 0.0f}, sideSize, 0, wood),
-        Slab("Wall Near", scene.coreArea, {0.0f, wallY, -kD - kThick * 0.5f}, endSize, 0, wood),
-        Slab("Wall Far", scene.coreArea, {0.0f, wallY, kD + kThick * 0.5f}, endSize, 0, wood),
-    };
-    for (Object* wall : walls)
+    const auto feltFlat =
+        Material::Create(Shader::Flatkit, "Table Flat", {0.2f, 0.6f, 0.42f, 1.0f});
+    const auto woodFlat =
+        Material::Create(Shader::Flatkit, "Wall Flat", {0.6f, 0.38f, 0.22f, 1.0f});
+    MaterialTestObject tableStyle{
+        {board.table->GetComponent<MeshRenderer>()}, {look.felt}, {feltFlat}};
+    MaterialTestObject wallStyle{{}, {look.wood}, {woodFlat}};
+    for (Object* wall : board.walls)
         wallStyle.meshRenderers.push_back(wall->GetComponent<MeshRenderer>());
     materials->materialTestObjects.push_back(std::move(tableStyle));
     materials->materialTestObjects.push_back(std::move(wallStyle));
-}
-
-void BuildPipe(TableScene& scene) {
-    Object* pipe = Object::Create("Pipe", scene.coreArea);
-    pipe->transform().SetPosition(TableBuilder::kPipeMouth + glm::vec3(0.0f, 1.0f, 0.0f));
-    pipe->AddComponent<MeshRenderer>(
-        Mesh::Cylinder(0.7f, 2.0f), Colored(Shader::Standard, "Pipe", {0.55f, 0.58f, 0.62f, 1.0f}));
-    pipe->AddComponent<Animator>()->SetController(PipeController());
-    pipe->AddComponent<PipeAnimator>();
-    Object* mouth = Object::Create("Coin Spawn Target", pipe);
-    mouth->transform().SetPosition(TableBuilder::kPipeMouth);
-    scene.pipe = pipe;
-    scene.coinSpawnTarget = &mouth->transform();
 }
 
 void BuildButton(TableScene& scene, ButtonManager* manager) {
@@ -189,7 +156,7 @@ void BuildButton(TableScene& scene, ButtonManager* manager) {
     base->transform().SetRotation(kNoRotation);
     base->AddComponent<MeshRenderer>(
         Mesh::Cylinder(1.4f, 0.4f),
-        Colored(Shader::Standard, "Button Base", {0.2f, 0.2f, 0.24f, 1.0f}));
+        Material::Create(Shader::Standard, "Button Base", {0.2f, 0.2f, 0.24f, 1.0f}));
 
     Object* cap = Object::Create("Button Cap", button);
     cap->layer = TableBuilder::kButtonLayer;
@@ -213,13 +180,13 @@ void BuildButton(TableScene& scene, ButtonManager* manager) {
     manager->buttonRenderer = renderer;
     manager->buttonPUSH = text;
     manager->normalButtonMat_standard =
-        Colored(Shader::Standard, "Button", {0.9f, 0.15f, 0.12f, 1.0f});
+        Material::Create(Shader::Standard, "Button", {0.9f, 0.15f, 0.12f, 1.0f});
     manager->upgradeButtonMat_standard =
-        Colored(Shader::Standard, "Button Ready", {0.2f, 0.85f, 0.3f, 1.0f});
+        Material::Create(Shader::Standard, "Button Ready", {0.2f, 0.85f, 0.3f, 1.0f});
     manager->normalButtonMat_flatkit =
-        Colored(Shader::Flatkit, "Button Flat", {0.95f, 0.25f, 0.2f, 1.0f});
+        Material::Create(Shader::Flatkit, "Button Flat", {0.95f, 0.25f, 0.2f, 1.0f});
     manager->upgradeButtonMat_flatkit =
-        Colored(Shader::Flatkit, "Button Ready Flat", {0.3f, 0.9f, 0.4f, 1.0f});
+        Material::Create(Shader::Flatkit, "Button Ready Flat", {0.3f, 0.9f, 0.4f, 1.0f});
     manager->upgradeEffect = ObjectTemplate{TableBuilder::kUpgradeEffect};
     renderer->SetSharedMaterial(manager->normalButtonMat_standard);
 
@@ -275,6 +242,51 @@ void TableBuilder::RegisterTemplates(const std::vector<const CoinData*>& coins) 
     Pool::RegisterTemplate(kFloatingText, FloatingText);
 }
 
+Object* TableBuilder::Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 size,
+                           int layer, const std::shared_ptr<Material>& material,
+                           PhysicsMaterial surface) {
+    Object* slab = Object::Create(name, parent);
+    slab->layer = layer;
+    slab->transform().SetPosition(position);
+    slab->AddComponent<MeshRenderer>(Mesh::Box(size), material);
+    BoxCollider* collider = slab->AddComponent<BoxCollider>();
+    collider->SetSize(size);
+    collider->SetMaterial(surface);
+    return slab;
+}
+
+TableBoard TableBuilder::BuildBoard(Object* parent, const TableBoardLook& look) {
+    constexpr float kW = kTableHalfWidth;
+    constexpr float kD = kTableHalfDepth;
+    constexpr float kH = kWallHeight;
+    constexpr float kThick = 0.5f;
+    TableBoard board;
+    board.table = Slab("Table", parent, {0.0f, -0.5f, 0.0f}, {2 * kW, 1.0f, 2 * kD}, kTableLayer,
+                       look.felt, look.surface);
+    board.table->tag = "Ground";
+    // The walls reach down over the top's edge, so the table reads as one block.
+    const glm::vec3 sideSize{kThick, kH + 1.0f, 2 * kD + 2 * kThick};
+    const glm::vec3 endSize{2 * kW, kH + 1.0f, kThick};
+    const float wallY = (kH - 1.0f) * 0.5f;
+    const auto wall = [&](const char* name, glm::vec3 position, glm::vec3 size) {
+        return Slab(name, parent, position, size, look.wallLayer, look.wood, look.surface);
+    };
+    board.walls = {wall("Wall Left", {-kW - kThick * 0.5f, wallY, 0.0f}, sideSize),
+                   wall("Wall Right", {kW + kThick * 0.5f, wallY, 0.0f}, sideSize),
+                   wall("Wall Near", {0.0f, wallY, -kD - kThick * 0.5f}, endSize),
+                   wall("Wall Far", {0.0f, wallY, kD + kThick * 0.5f}, endSize)};
+
+    board.pipe = Object::Create("Pipe", parent);
+    board.pipe->transform().SetPosition(look.pipeMouth +
+                                        glm::vec3(0.0f, look.pipeLength * 0.5f, 0.0f));
+    board.pipe->AddComponent<MeshRenderer>(Mesh::Cylinder(look.pipeRadius, look.pipeLength),
+                                           look.metal);
+    Object* mouth = Object::Create("Coin Spawn Target", board.pipe);
+    mouth->transform().SetPosition(look.pipeMouth);
+    board.coinSpawnTarget = &mouth->transform();
+    return board;
+}
+
 TableScene TableBuilder::Build(const TableSceneOptions& options) {
     const std::vector<const CoinData*> coins =
         options.coins.empty() ? GameData::SortedCoins() : options.coins;
@@ -306,7 +318,6 @@ TableScene TableBuilder::Build(const TableSceneOptions& options) {
     scene.traumaInducer->stressReceiver = scene.stressReceiver;
 
     BuildTable(scene, scene.materials);
-    BuildPipe(scene);
     BuildButton(scene, scene.buttonManager);
 
     SpawnManager* spawner = scene.spawner;

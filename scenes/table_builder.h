@@ -10,9 +10,12 @@
 #pragma once
 
 #include "core/coin_data.h"
+#include "platform/physics/collider.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class ButtonManager;
@@ -21,6 +24,7 @@ class Canvas;
 class FloatingTextSpawner;
 class GameEventsManager;
 class LevelManager;
+class Material;
 class MaterialManager;
 class Object;
 class PlayerBalanceUI;
@@ -36,6 +40,30 @@ class Transform;
 class TraumaInducer;
 class UpgradeManager;
 
+/// The scenery every table shares: the felt top, its four walls and the pipe above it.
+struct TableBoard {
+    Object* table = nullptr;
+    /// Left, right, near and far.
+    std::array<Object*, 4> walls{};
+    Object* pipe = nullptr;
+    /// The pipe's mouth, where coins leave it.
+    Transform* coinSpawnTarget = nullptr;
+};
+
+/// How a board looks and where its pipe hangs (world units).
+struct TableBoardLook {
+    std::shared_ptr<Material> felt;
+    std::shared_ptr<Material> wood;
+    std::shared_ptr<Material> metal;
+    glm::vec3 pipeMouth{0.0f};
+    float pipeRadius = 0.7f;
+    /// The pipe reaches this far up from its mouth.
+    float pipeLength = 2.0f;
+    int wallLayer = 0;
+    /// The surface of the top and the walls.
+    PhysicsMaterial surface;
+};
+
 /// The parts of a built table, for whoever builds on it.
 struct TableScene {
     Camera* camera = nullptr;
@@ -43,6 +71,8 @@ struct TableScene {
     /// The main play area's root: coins, pickups and effects go under it.
     Object* coreArea = nullptr;
     Object* table = nullptr;
+    /// Left, right, near and far.
+    std::array<Object*, 4> walls{};
     Object* pipe = nullptr;
     Transform* coinSpawnTarget = nullptr;
     /// The button's root and its moving cap.
@@ -114,4 +144,11 @@ public:
     /// Builds the whole table into the running world's active scene (layers and templates
     /// included).
     static TableScene Build(const TableSceneOptions& options = {});
+    /// Builds the felt top (tagged "Ground", on the table layer), its walls reaching down over
+    /// its edge and the pipe under `parent`. The showcase and the game's table both stand on it.
+    static TableBoard BuildBoard(Object* parent, const TableBoardLook& look);
+    /// A box of scenery: a renderer and a static collider.
+    static Object* Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 size,
+                        int layer, const std::shared_ptr<Material>& material,
+                        PhysicsMaterial surface = {});
 };

@@ -48,6 +48,12 @@ std::shared_ptr<Material> Material::Create(Shader shader, std::string name) {
     return std::make_shared<Material>(shader, std::move(name));
 }
 
+std::shared_ptr<Material> Material::Create(Shader shader, std::string name, glm::vec4 color) {
+    std::shared_ptr<Material> material = Create(shader, std::move(name));
+    material->SetColor(color);
+    return material;
+}
+
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name = name + " (Instance)";

@@ -42,6 +42,8 @@ public:
 
     explicit Material(Shader shader = Shader::Standard, std::string name = {});
     static std::shared_ptr<Material> Create(Shader shader, std::string name = {});
+    /// A new material of one colour (its "_Color").
+    static std::shared_ptr<Material> Create(Shader shader, std::string name, glm::vec4 color);
     /// A copy with the same shader and properties, named name + " (Instance)".
     std::shared_ptr<Material> Clone() const;
 
