@@ -31,6 +31,7 @@
 #include "scenes/bot_goals.h"
 #include "scenes/bot_missions.h"
 #include "scenes/bot_pickups.h"
+#include "scenes/bot_pig.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -110,9 +111,14 @@ void AutoplayBot::Tick() {
     boosts.Tick(Time::deltaTime());
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
     if (BotArcade::PlayFrame()) return;
-    if (now - sceneStart < kSettleSeconds || !CoreAreaActive()) return;
+    if (now - sceneStart < kSettleSeconds) return;
+    if (!CoreAreaActive()) {
+        BotPig::Play(now);
+        return;
+    }
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
+    if (BotPig::AnswerInvitations()) return;
     if (boosts.Due(now, sceneStart))
         boosts.Look(now, Input::IsPointerOverUi(ScreenPoint(push->button->Position())));
 
@@ -143,6 +149,7 @@ void AutoplayBot::Tick() {
         BotMissions::ClaimReady();
         BotGoals::ClaimAchievements();
         EnterNextWorld();
+        if (!leaving) BotPig::TakeOffer();
         nextShop = now + shopInterval;
     }
 }
@@ -159,6 +166,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
     }
     followedHub = hub;
     boosts.NewScene();
+    BotPig::Follow(hub);
     const double now = Time::timeAsDouble();
     sceneStart = now;
     nextTap = now;

@@ -1,5 +1,6 @@
 // The bonus levels in the bot's run summary: one "bonus_levels" object, with an entry per level
-// the bot plays ("flappy" and "rhythm": {"played", "best_score"}).
+// the bot plays ("flappy" and "rhythm": {"played", "best_score"}; "pig": {"played",
+// "best_multiplier"}).
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -32,6 +32,7 @@
 #include "progression/world_decor.h"
 #include "progression/world_manager.h"
 #include "rewards/rewards_screen.h"
+#include "scenes/bonus_entry.h"
 #include "scenes/goals_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
@@ -343,6 +344,8 @@ GameSceneParts GameScene::Build() {
         {parts.hud.companionsButton->gameObject(), parts.hud.upgradesButton->gameObject(),
          parts.hud.mapButton->gameObject(), parts.hud.buttonLevel->gameObject()},
         *parts.table.overlay, *parts.gui);
+    BonusEntry::Build(*parts.table.overlay, *parts.gui, *parts.table.levels,
+                      *parts.pig.menuButton->transform().Parent()->gameObject());
     // The worlds before the companions: their levels are per world.
     parts.worlds = BuildWorlds(parts, pipeTop);
     parts.companions = BuildCompanions(parts);

@@ -56,6 +56,10 @@ const std::vector<Target>& Table() {
          [](GUIManager& gui, LevelManager&) { gui.ShowOfflineRewardWindow(SampleReward()); }},
         {"mission_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowMissionRewardWindow(SampleReward()); }},
+        {"arcade", [](GUIManager& gui, LevelManager&) { gui.ToggleArcadeWindow(); }},
+        {"daily_bonus", [](GUIManager& gui, LevelManager&) { gui.ShowDailyBonusWindow(false); }},
+        {"pig_invite", [](GUIManager& gui, LevelManager&) { gui.ShowPigWindow(); }},
+        {"flappy_invite", [](GUIManager& gui, LevelManager&) { gui.ShowFlappyCoinWindow(false); }},
         {"pig", [](GUIManager&, LevelManager& levels) { levels.EnablePig(); }},
         {"flappy",
          [](GUIManager&, LevelManager& levels) {

@@ -1,5 +1,7 @@
 #include "time/time_manager.h"
 
+#include "bonus/flappy_coin_manager.h"
+#include "bonus/pig_manager.h"
 #include "bonus/rhythm_manager.h"
 #include "core/ab_testing_manager.h"
 #include "core/button_manager.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -63,6 +66,7 @@ void TimeManager::Awake() {
     if (Singleton<TimeManager>::Register(this, SingletonPolicy::LogError, duplicate)) {
         Hook<IShopTimers>::Register(this);
         Hook<IPassiveIncome>::Register(this);
+        Hook<IBonusPromo>::Register(this);
     }
 }
 
@@ -400,32 +404,83 @@ bool TimeManager::CheckForBonusPromo() {
     return false;
 }
 
+namespace {
+
+/// Whether the last unlocked world has reached `availableAtWorld` (a level that is not there is
+/// never offered).
+bool Unlocked(std::optional<int> availableAtWorld) {
+    const WorldManager* worlds = WorldManager::Active();
+    return availableAtWorld && worlds != nullptr &&
+           worlds->GetLastUnlockedWorldId() >= *availableAtWorld;
+}
+
+std::optional<int> PigAvailableAtWorld() {
+    const PigManager* pig = PigManager::Instance();
+    return pig != nullptr ? std::optional<int>(pig->AvailableAtWorld()) : std::nullopt;
+}
+
+std::optional<int> FlappyAvailableAtWorld() {
+    const FlappyCoinManager* flappy = FlappyCoinManager::Instance();
+    return flappy != nullptr ? std::optional<int>(flappy->AvailableAtWorld()) : std::nullopt;
+}
+
+bool RhythmPlaying() {
+    const RhythmManager* rhythm = RhythmManager::Instance();
+    return rhythm != nullptr && rhythm->IsPlaying();
+}
+
+}  // namespace
+
 bool TimeManager::CheckForPigPromo() {
-    // FIXME(2026-12-23): compare the last unlocked world with the pig level's availableAtWorld,
-    // and show or hide the pig window and button through the window manager, once the pig level
-    // and the window manager are built. Nothing is offered until then.
-    return false;
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    if (!Unlocked(PigAvailableAtWorld())) {
+        if (gui != nullptr) {
+            gui->HidePigWindow();
+            gui->DisablePigButton();
+        }
+        return false;
+    }
+    if (gui != nullptr) gui->EnablePigButton();
+    return true;
 }
 
 bool TimeManager::CheckForFlappyPromo() {
-    // FIXME(2026-12-23): as CheckForPigPromo, with the flappy level's availableAtWorld.
-    return false;
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    if (!Unlocked(FlappyAvailableAtWorld())) {
+        if (gui != nullptr) {
+            gui->HideFlappyCoinWindow();
+            gui->DisableFlappyCoinButton();
+        }
+        return false;
+    }
+    if (gui != nullptr) gui->EnableFlappyCoinButton();
+    return true;
 }
 
+// The invitations open over the table only, never over a bonus level being played.
+
 void TimeManager::BonusLevelPopup() {
-    if (!CheckForBonusPromo()) return;
-    // FIXME(2026-12-23): unless RhythmManager::IsPlaying, enable the bonus button and show the
-    // daily-bonus window, once the rhythm level and the window manager are built.
+    if (RhythmPlaying() || !CoreAreaActive() || !CheckForBonusPromo()) return;
+    if (GUIManager* gui = Singleton<GUIManager>::Get()) {
+        gui->EnableBonusButton();
+        gui->ShowDailyBonusWindow(false);
+    }
 }
 
 void TimeManager::PigLevelPopup() {
-    if (PigAreaActive()) return;
-    // FIXME(2026-12-23): enable the pig button and show the pig window (window manager).
+    if (PigAreaActive() || !CoreAreaActive()) return;
+    if (GUIManager* gui = Singleton<GUIManager>::Get()) {
+        gui->EnablePigButton();
+        gui->ShowPigWindow();
+    }
 }
 
 void TimeManager::FlappyCoinPopup() {
     if (!CoreAreaActive()) return;
-    // FIXME(2026-12-23): enable the flappy button and show the flappy window (window manager).
+    if (GUIManager* gui = Singleton<GUIManager>::Get()) {
+        gui->EnableFlappyCoinButton();
+        gui->ShowFlappyCoinWindow(false);
+    }
 }
 
 void TimeManager::OnInterstitialClosed(const AdInfo&) {

@@ -11,6 +11,7 @@
 // Index: [Session and dates] [Passive income] [Schedules] [Promotions]
 #pragma once
 
+#include "bonus/i_bonus_promo.h"
 #include "core/big_number.h"
 #include "core/sessions.h"
 #include "monetisation/i_shop_timers.h"
@@ -32,7 +33,11 @@
 class Object;
 struct AdInfo;
 
-class TimeManager : public Behaviour, public Sessions, public IShopTimers, public IPassiveIncome {
+class TimeManager : public Behaviour,
+                    public Sessions,
+                    public IShopTimers,
+                    public IPassiveIncome,
+                    public IBonusPromo {
 public:
     static TimeManager* Instance() { return Singleton<TimeManager>::Get(); }
 
@@ -157,7 +162,7 @@ public:
     // [SECTION] Promotions
 
     /// Whether the daily bonus level can be offered today (else its window and button go).
-    bool CheckForBonusPromo();
+    bool CheckForBonusPromo() override;
     bool CheckForPigPromo();
     bool CheckForFlappyPromo();
     void BonusLevelPopup();

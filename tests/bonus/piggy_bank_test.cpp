@@ -12,6 +12,10 @@
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "progression/companion_manager.h"
+#include "progression/companion_ui.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -172,6 +176,77 @@ TEST_F(PiggyBankTest, AFullPigAndTheLaneSurviveARestart) {
     for (int level = 0; level < Manager().visibleSections; ++level)
         EXPECT_EQ(Prefs::GetInt(PigManager::REWARD_ID_KEY(level), -1),
                   layout[static_cast<size_t>(level)]);
+}
+
+/// A tap on an interface control, where the player sees it.
+void TapControl(const Object* control) {
+    ScriptedInput::Tap(RectTransform::Of(const_cast<Object*>(control))->ScreenPosition(), 4);
+}
+
+TEST_F(PiggyBankTest, FromItsInvitationThroughABowlBackToAWorkingTable) {
+    // Both companions at work on the table first.
+    GUIManager& gui = *GUIManager::Active();
+    for (CompanionType type : {CompanionType::ButtonPusher, CompanionType::CoinCollector}) {
+        CompanionData& companion = *CompanionManager::Instance()->Find(type);
+        Currency().AddMoney(companion.GetCostWithButtonValue(), true);
+        gui.ToggleCompanionsWindow();
+        world->Step();
+        std::vector<CompanionUI*> rows;
+        gui.companionsWindow->GetComponentsInChildren(rows);
+        for (CompanionUI* row : rows) {
+            if (row->companionToDisplay == &companion) row->buyUpgradeButton->Click();
+        }
+        gui.ToggleCompanionsWindow();
+        ASSERT_EQ(companion.level, 1);
+    }
+    int pushes = 0;
+    int looted = 0;
+    GameEventsManager* hub = GameEventsManager::Instance();
+    hub->OnButtonPressed.Subscribe(this, [&pushes] { ++pushes; });
+    hub->OnAmountReceived.Subscribe(
+        this, std::function<void(BigNumber)>([&looted](BigNumber) { ++looted; }));
+
+    // The invitation's start control, tapped.
+    SetGold(Pig().DepositTarget() * 2.0);
+    gui.ShowPigWindow();
+    world->Step();
+    const Object* start = Object::Find("Start");
+    ASSERT_NE(start, nullptr);
+    TapControl(start);
+    world->StepFrames(3);
+    ASSERT_TRUE(PigAreaActive());
+    EXPECT_FALSE(gui.IsOpen(GuiWindow::Pig));
+
+    // Fill it by holding the button, wait for the bump, bowl.
+    TapButton();
+    Input::QueueKey(Key::Space, true);
+    ASSERT_TRUE(StepUntil(
+        [] { return PiggyBank::Instance()->CurrentState() == PigState::ReadyToBowl; }, 20.0));
+    Input::QueueKey(Key::Space, false);
+    ASSERT_TRUE(StepUntil([] { return !PiggyBank::Instance()->DelayingBowl(); }, 5.0));
+    const BigNumber target = Pig().DepositTarget();
+    PressSpace();
+    ASSERT_TRUE(Manager().IsBowling());
+    ASSERT_TRUE(StepUntil([] { return !PigManager::Instance()->IsBowling(); }, 15.0));
+
+    // The reward, claimed with its plain button, and the table at work again.
+    ASSERT_TRUE(CoreAreaActive());
+    ASSERT_TRUE(gui.IsOpen(GuiWindow::PiggyReward));
+    RankRewardUI& reward = *gui.piggyRewardWindow->GetComponent<RankRewardUI>();
+    EXPECT_EQ(reward.reward, target * static_cast<double>(Manager().LastMultiplier()));
+    ASSERT_TRUE(
+        StepUntil([&reward] { return reward.normalClaimButton->ActiveInHierarchy(); }, 5.0));
+    const BigNumber before = Gold();
+    TapControl(reward.normalClaimButton);
+    ASSERT_TRUE(StepUntil([&gui] { return !gui.IsOpen(GuiWindow::PiggyReward); }, 10.0));
+    const int pushesBefore = pushes;
+    const int lootedBefore = looted;
+    StepSeconds(10.0);
+    EXPECT_GT(Gold(), before);
+    EXPECT_GT(pushes, pushesBefore) << "the pusher stopped";
+    EXPECT_GT(looted, lootedBefore) << "the collector stopped";
+    hub->OnButtonPressed.UnsubscribeAll(this);
+    hub->OnAmountReceived.UnsubscribeAll(this);
 }
 
 }  // namespace
