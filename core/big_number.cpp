@@ -112,6 +112,10 @@ void TextBuilder::PutFixed(double x, int decimals) {
 }
 
 void TextBuilder::PutTruncated(double coefficient) {
+    // A coefficient that stands for a short decimal (1200 is 1.2 thousands) is often stored a
+    // hair below it (1.19999...); nudge it up by far less than the last shown digit so that
+    // truncating does not drop a digit the value really has.
+    coefficient += std::copysign(std::fabs(coefficient) * 1e-12, coefficient);
     if (!(std::fabs(coefficient) < kWholeDigitsLimit)) {
         PutFormatted("{:.0f}", std::trunc(coefficient));
         return;

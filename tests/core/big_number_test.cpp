@@ -236,6 +236,11 @@ TEST(BigNumber, DisplayText) {
         {BigNumber(1, 4), "", "1T"},
         {BigNumber(1.009, 1), "", "1K"},
         {BigNumber(1.01, 1), "", "1.01K"},
+        // Short decimals stored a hair below themselves keep their last digit.
+        {BigNumber(1.2, 1), "", "1.20K"},
+        {BigNumber(1.19, 1), "", "1.19K"},
+        {BigNumber(4.1, 2), "", "4.10M"},
+        {BigNumber(1200.0), "", "1.20K"},
         {BigNumber(999.999, 1), "", "999K"},
         {BigNumber(-0.5, 2), "", "-0.50M"},
         {BigNumber(-12.345, 2), "", "-12.3M"},
