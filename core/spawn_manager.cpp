@@ -147,9 +147,14 @@ void SpawnManager::PushSpawn() {
 
     spawnRoll = Random::Value();
     if (upgrades != nullptr) {
-        if (spawnRoll <= upgrades->SpecialChestChance()) {
+        // One roll serves both: the diamond takes the band just above the chest's, so buying the
+        // chest upgrade never hides the (smaller) diamond chance. A chance of -1 is switched off.
+        const float chestChance = upgrades->SpecialChestChance();
+        const float diamondChance = upgrades->DiamondChance();
+        const float diamondFloor = std::max(chestChance, 0.0f);
+        if (spawnRoll <= chestChance) {
             upgrades->SpawnSpecialChest(mouth);
-        } else if (spawnRoll <= upgrades->DiamondChance()) {
+        } else if (diamondChance >= 0.0f && spawnRoll <= diamondFloor + diamondChance) {
             upgrades->SpawnDiamond(mouth);
         }
     }

@@ -79,7 +79,10 @@ TEST_F(SpawnManagerTest, OnePushRollsChestOrDiamondThenKeyThenDropsCoins) {
     const Case cases[] = {
         {"a roll equal to the chest chance drops the chest only", roll, 1.0f, "SpecialChest"},
         {"a roll just above the chest chance drops the diamond", roll - 1e-4f, roll, "Diamond"},
-        {"a roll above both drops neither", roll - 1e-4f, roll - 1e-4f, nullptr},
+        {"the diamond band sits above the chest's, so a smaller diamond chance still drops",
+         roll * 0.9f, roll * 0.2f, "Diamond"},
+        {"with the chest switched off the diamond band starts at zero", -1.0f, roll, "Diamond"},
+        {"a roll above both bands drops neither", roll * 0.5f, roll * 0.5f - 1e-3f, nullptr},
     };
     SpinManager* spin = Object::Create("Spin")->AddComponent<SpinManager>();
     spin->keyPrefab = ObjectTemplate{"Key"};
