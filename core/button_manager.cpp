@@ -1,6 +1,7 @@
 #include "core/button_manager.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_worlds.h"
 #include "core/material_manager.h"
 #include "core/player_currency.h"
 #include "core/sfx_manager.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/text.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
-#include "progression/world_manager.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void ButtonManager::Initialize() {
     if (GameEventsManager* hub = GameEventsManager::Instance()) {
         hub->OnButtonPressed.Subscribe(this, &ButtonManager::CheckForUpgrade);
     }
-    if (WorldManager* worlds = WorldManager::Active()) worlds->Initialize();
+    if (IWorlds* worlds = Hook<IWorlds>::Get()) worlds->Initialize();
     FreeUpgradeRefresh();
 }
 

@@ -1,9 +1,9 @@
 #include "core/button_pusher.h"
 
+#include "core/i_companion_pace.h"
 #include "core/raycast_button_push.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
-#include "progression/companion_data.h"
 
 #include <cmath>
 

@@ -9,13 +9,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-class CompanionData;
+class ICompanionPace;
 class Transform;
 
 class ButtonPusher : public Behaviour {
 public:
     /// The companion's data: its speed is pushes per second.
-    const CompanionData* data = nullptr;
+    const ICompanionPace* data = nullptr;
     /// Speed of each pose change (a pose takes about 1/animSpeed seconds).
     float animSpeed = 4.0f;
     /// Transforms whose rotations are the pressed and the rest pose.

@@ -1,8 +1,8 @@
 #include "core/coin_collector.h"
 
+#include "core/i_companion_pace.h"
 #include "core/raycast_coin_pickup.h"
 #include "platform/engine/transform.h"
-#include "progression/companion_data.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ void CoinCollector::Start() {
 void CoinCollector::ComputeWait() {
     const float speed = data != nullptr ? data->CurrentSpeed_perSec() : 0.0f;
     currentWait = speed > 0.0f && std::isfinite(speed) ? 1.0f / speed : 0.0f;
-    lastLevel = data != nullptr ? data->level : -1;
+    lastLevel = data != nullptr ? data->CurrentLevel() : -1;
 }
 
 Routine CoinCollector::Farm() {
@@ -37,6 +37,6 @@ Routine CoinCollector::Farm() {
         if (pickup != nullptr && collectPoint != nullptr) {
             pickup->TryLootAtPosition(collectPoint->Position(), collectRadius, false, false);
         }
-        if (data != nullptr && data->level != lastLevel) ComputeWait();
+        if (data != nullptr && data->CurrentLevel() != lastLevel) ComputeWait();
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 
-class CompanionData;
+class ICompanionPace;
 class Transform;
 
 class CoinCollector : public Behaviour {
@@ -14,7 +14,7 @@ public:
     /// Where it sweeps, and the radius of its sweep (world units).
     Transform* collectPoint = nullptr;
     float collectRadius = 1.5f;
-    const CompanionData* data = nullptr;
+    const ICompanionPace* data = nullptr;
     /// Seconds between two sweeps, and the level they were computed for.
     float currentWait = 0.0f;
     int lastLevel = -1;

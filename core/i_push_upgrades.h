@@ -1,5 +1,5 @@
-// What the coin spawner asks of the upgrades on every push: the push value, the chances of a
-// special chest and a diamond, and to drop them. The upgrade manager registers itself as
+// What the coin spawner and the rewards ask of the upgrades: the push value, the chances of a
+// special chest and a diamond on a push, and to drop them. The upgrade manager registers itself as
 // Hook<IPushUpgrades>; without it a push drops nothing.
 #pragma once
 
@@ -12,6 +12,8 @@ public:
     virtual ~IPushUpgrades() = default;
     /// The gold one push drops.
     virtual BigNumber GetCurrentPushValue() const = 0;
+    /// The push value without the world cap.
+    virtual BigNumber GetHighestPushValue() const = 0;
     /// Chances per push, 0 to 1.
     virtual float DiamondChance() const = 0;
     virtual float SpecialChestChance() const = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ab_testing_manager.h"
 #include "core/game_events_manager.h"
+#include "core/i_worlds.h"
 #include "core/pile_manager.h"
 #include "core/player_wallet.h"
 #include "core/ppfs.h"
@@ -10,7 +11,6 @@
 #include "platform/log/log.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/store/prefs.h"
-#include "progression/world_manager.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,7 @@
 #include "core/player_wallet.h"
 
 #include "core/i_piggy_deposit.h"
+#include "core/i_worlds.h"
 #include "core/level_manager.h"
 #include "core/lootable_currency.h"
 #include "core/pile_manager.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/transform.h"
 #include "platform/pool/pool.h"
 #include "platform/store/prefs.h"
-#include "progression/world_manager.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>

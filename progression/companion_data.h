@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/i_companion_pace.h"
 #include "progression/incremental_equation.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,7 +19,7 @@ enum class CompanionType : int32_t { CoinCollector = 0, ButtonPusher = 1 };
 /// "CoinCollector" or "ButtonPusher".
 std::string_view ToString(CompanionType type);
 
-class CompanionData {
+class CompanionData : public ICompanionPace {
 public:
     std::string name_phrase;
     std::string descLocked_phrase;
@@ -48,7 +49,8 @@ public:
     std::string LevelKey(int worldId);
 
     /// Pushes (pusher) or collections (collector) per second at the current level.
-    float CurrentSpeed_perSec() const {
+    int CurrentLevel() const override { return level; }
+    float CurrentSpeed_perSec() const override {
         return rewardEquation.GetFloatValue(static_cast<float>(level));
     }
     /// The speed per second at the stored level of `worldId`.

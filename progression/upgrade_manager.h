@@ -93,7 +93,7 @@ public:
     /// The push value of the current world: the base of most rewards.
     BigNumber GetCurrentPushValue() const override;
     /// The push value without the world cap.
-    BigNumber GetHighestPushValue() const;
+    BigNumber GetHighestPushValue() const override;
 
     /// The pool template of what a level of `upgrade` sends onto the table (its pickup or its
     /// runner); nullptr when it needs none (the button value, the earthquake, a record that is

@@ -53,6 +53,7 @@ bool WorldManager::IsWorld(int worldId) const {
 
 void WorldManager::Awake() {
     if (!Singleton<WorldManager>::Register(this, SingletonPolicy::KeepFirst)) return;
+    Hook<IWorlds>::Register(this);
     const ButtonAnimManager* animations = ButtonAnimManager::Instance();
     const KeyAnimPair* style = animations != nullptr ? animations->ActivePair() : nullptr;
     if (mapButtonAnim != nullptr && style != nullptr) mapButtonAnim->SetController(style->anim);

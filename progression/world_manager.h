@@ -5,6 +5,7 @@
 // pipe, sky and fog colours) and its decoration set.
 #pragma once
 
+#include "core/i_worlds.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
 #include "platform/render/material.h"
@@ -19,7 +20,7 @@ class Animator;
 class MeshRenderer;
 class Object;
 
-class WorldManager : public Behaviour {
+class WorldManager : public Behaviour, public IWorlds {
 public:
     static WorldManager* Active() { return Singleton<WorldManager>::Get(); }
 
@@ -74,7 +75,8 @@ public:
 
     /// Called by the button manager once the button value upgrade is loaded: applies the skin
     /// and starts watching the pushes for the next world's unlock.
-    void Initialize();
+    void Initialize() override;
+    int CurrentWorldIndex() const override { return lastLoadedWorldIndex; }
 
     /// The world before the first locked one (from index 1); the last world when all are open.
     int GetLastUnlockedWorldId() const;
@@ -102,8 +104,3 @@ private:
     bool wiggle = false;
     bool subscribed = false;
 };
-
-/// The current world's index; 0 when there is no world manager.
-inline int CurrentWorldId() {
-    return WorldManager::WorldId();
-}

@@ -1,6 +1,7 @@
 #include "ui/rank_reward_ui.h"
 
 #include "core/i_ads.h"
+#include "core/i_push_upgrades.h"
 #include "core/sessions.h"
 #include "core/spawn_manager.h"
 #include "platform/engine/hook.h"
@@ -8,7 +9,6 @@
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/ui/text.h"
-#include "progression/upgrade_manager.h"
 #include "ui/i_review_prompt.h"
 #include "ui/ui_phrases.h"
 #include "ui/vfx_manager.h"
@@ -42,7 +42,7 @@ bool RankRewardUI::InitWindow(BigNumber newReward, std::function<void()> callbac
 bool RankRewardUI::Prepare(BigNumber newReward, bool bonusWindow) {
     if (newReward.IsZero()) {
         Log::Error("InitWindow called with reward == 0!");
-        const UpgradeManager* upgrades = UpgradeManager::Active();
+        const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
         if (upgrades != nullptr)
             newReward = upgrades->GetHighestPushValue() * (bonusWindow ? 10000.0 : 100.0);
         // Without an upgrade manager there is no push value to stand in: nothing to offer.
