@@ -1,6 +1,7 @@
 #include "core/data_readers.h"
 
 #include "platform/log/log.h"
+#include "platform/store/json_text.h"
 
 #include <fmt/format.h>
 
@@ -22,13 +23,10 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file,
                    fallbackName);
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("{}: not valid JSON ({}); using {}", file.filename().string(), error.what(),
-                   fallbackName);
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<nlohmann::json> json = ParseJsonText(in, why);
+    if (!json) Log::Error("{}: {}; using {}", file.filename().string(), why, fallbackName);
+    return json;
 }
 
 bool IsChannel(const nlohmann::json& c) {

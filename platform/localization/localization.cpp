@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/store/json_text.h"
 #include "platform/store/prefs.h"
 
 namespace {
@@ -46,12 +47,14 @@ const std::string* Find(const Tables& tables, std::string_view language,
 // Entries whose value is not a text are left out, with one error line for the file.
 std::optional<Table> ReadTable(const std::filesystem::path& file) {
     std::ifstream in(file);
-    nlohmann::json json;
-    if (in.is_open()) json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Error("Localization: {} is not a JSON object of phrases, skipped", file.string());
+    std::string why = "cannot be read";
+    std::optional<nlohmann::json> read = in.is_open() ? ParseJsonText(in, why) : std::nullopt;
+    if (read && !read->is_object()) why = "not a JSON object of phrases";
+    if (!read || !read->is_object()) {
+        Log::Error("Localization: {}: {}; skipped", file.string(), why);
         return std::nullopt;
     }
+    const nlohmann::json& json = *read;
     Table table;
     int notText = 0;
     std::string firstNotText;

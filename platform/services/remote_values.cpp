@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/store/json_text.h"
 
 namespace {
 
@@ -38,12 +39,13 @@ RemoteValueMap RemoteValues::Load(const std::filesystem::path& defaultsFile,
 
 void RemoteValues::MergeJson(const std::string& text, const std::string& source,
                              RemoteValueMap& values) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{}: not a JSON object of remote values; it is ignored", source);
+    std::string why = "not a JSON object of remote values";
+    const std::optional<nlohmann::json> root = ParseJsonText(text, why);
+    if (!root || !root->is_object()) {
+        Log::Error("{}: {}; it is ignored", source, why);
         return;
     }
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& [key, value] : root->items()) {
         if (value.is_string()) {
             values[key] = value.get<std::string>();
         } else if (value.is_number() || value.is_boolean()) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/store/json_text.h"
 
 namespace {
 
@@ -196,11 +197,12 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
 
 ServiceSettings ServiceSettings::Parse(const std::string& text, const std::string& fileName) {
     ServiceSettings settings;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{}: not a JSON object; the default service settings are used", fileName);
+    std::string why = "not a JSON object";
+    std::optional<json> root = ParseJsonText(text, why);
+    if (!root || !root->is_object()) {
+        Log::Error("{}: {}; the default service settings are used", fileName, why);
         return settings;
     }
-    ReadAll(FieldReader(&root, fileName, ""), settings);
+    ReadAll(FieldReader(&*root, fileName, ""), settings);
     return settings;
 }
