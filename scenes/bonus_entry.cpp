@@ -228,9 +228,9 @@ Button* SideButton(Object& menu, const char* name, float y, ButtonLook look,
     return button;
 }
 
-void BuildMainScreen(Object* canvas, GUIManager& gui, LevelManager& levels, Object& menu) {
+void BuildMainScreen(GUIManager& gui, LevelManager& levels, Object& menu) {
     Button* arcade = WindowBuilder::LookButton(
-        canvas, "Arcade Button", {1.0f, 0.0f}, {180.0f, 110.0f}, {-24.0f, 245.0f},
+        &menu, "Arcade Button", {1.0f, 0.0f}, {180.0f, 110.0f}, {-24.0f, 245.0f},
         ButtonLook::Orange, Localization::Get("arcade_title"), 36.0f);
     arcade->onClick.Subscribe(&gui, &GUIManager::ToggleArcadeWindow);
     levels.arcadeButton = arcade->gameObject();
@@ -263,7 +263,7 @@ void BuildMainScreen(Object* canvas, GUIManager& gui, LevelManager& levels, Obje
 void BonusEntry::Build(Canvas& overlay, GUIManager& gui, LevelManager& levels, Object& bonusMenu) {
     RegisterPictures();
     Object* canvas = overlay.gameObject();
-    BuildMainScreen(canvas, gui, levels, bonusMenu);
+    BuildMainScreen(gui, levels, bonusMenu);
     BuildArcade(canvas, gui);
     BuildInvitation(canvas, gui, GuiWindow::DailyBonus, BonusType::Rhythm, "bonus_title_rhythm",
                     "bonus_hype_rhythm", kRhythmPicture);

@@ -339,11 +339,12 @@ GameSceneParts GameScene::Build() {
     MeshRenderer* pipeTop = BuildPipeShaft(parts.table);
 
     Object* removeAdsOffer = BuildWindows(parts);
-    parts.pig = PigLevel::Build(
-        *parts.table.levels, *parts.table.camera,
-        {parts.hud.companionsButton->gameObject(), parts.hud.upgradesButton->gameObject(),
-         parts.hud.mapButton->gameObject(), parts.hud.buttonLevel->gameObject()},
-        *parts.table.overlay, *parts.gui);
+    parts.pig =
+        PigLevel::Build(*parts.table.levels, *parts.table.camera,
+                        {parts.hud.companionsButton->gameObject(),
+                         parts.hud.upgradesButton->gameObject(), parts.hud.mapButton->gameObject(),
+                         parts.hud.buttonLevel->transform().Parent()->gameObject()},
+                        *parts.table.overlay, *parts.gui);
     BonusEntry::Build(*parts.table.overlay, *parts.gui, *parts.table.levels,
                       *parts.pig.menuButton->transform().Parent()->gameObject());
     // The worlds before the companions: their levels are per world.

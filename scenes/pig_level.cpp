@@ -73,9 +73,11 @@ constexpr float kSectionStartZ = 6.0f;
 constexpr float kAcceleration = 12.0f;
 /// The bump of a freshly filled pig (seconds).
 constexpr float kBumpSeconds = 0.6f;
-/// The pig's radius at its fullest (world units), and at scale 1.
-constexpr float kFullRadius = 1.2f;
+/// The pig's body radius at scale 1, and the scale bone's range from empty to full (the
+/// designer's values: a full pig leaves the lane in sight).
 constexpr float kBodyRadius = 0.4f;
+constexpr glm::vec2 kScaleRange{0.8f, 2.0f};
+constexpr float kFullRadius = kBodyRadius * kScaleRange.y;
 
 std::shared_ptr<Material> Colored(const char* name, glm::vec4 color,
                                   Shader shader = Shader::Standard) {
@@ -281,6 +283,7 @@ PiggyBank* BuildPig(Object* area, PigManager& manager) {
     PiggyBank* bank = pig->AddComponent<PiggyBank>();
     bank->anim = anim;
     bank->scaleBone = &bone->transform();
+    bank->scaleBoneMinMax = kScaleRange;
     bank->collectPoint = &slot->transform();
     bank->depositEffect = {TableBuilder::kLootEffect};
     manager.piggyBank = &pig->transform();
@@ -327,7 +330,7 @@ glm::vec4 BlockColor(float power) {
 Object* BuildPowerBar(Object* camera, const PigManager& manager, PowerSelector*& selector) {
     constexpr float kRadius = 0.8f;
     Object* bar = Object::Create("Power Bar", camera);
-    bar->transform().SetLocalPosition({0.0f, 0.3f, 4.2f});
+    bar->transform().SetLocalPosition({0.0f, 0.15f, 4.2f});
     for (size_t i = 0; i < kBlockPowers.size(); ++i) {
         const float angle = -60.0f + 20.0f * static_cast<float>(i);
         const float rad = glm::radians(angle);
@@ -445,19 +448,21 @@ void BuildPowerHint(Object* bar, const PigManager& manager) {
     // At the bar's depth one canvas unit is about one pixel of the 1280-pixel-tall screen.
     constexpr float kScale = 0.0038f;
     const glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
-    WorldLabel(bar, "Hint", {0.0f, 1.2f, 0.0f}, facing, {600.0f, 56.0f}, kScale,
-               "Press to stop the arrow and bowl!", 38.0f, kWhite);
-    WorldLabel(bar, "Win", {0.0f, 0.98f, 0.0f}, facing, {680.0f, 56.0f}, kScale,
+    WorldLabel(bar, "Hint", {0.0f, 1.25f, 0.0f}, facing, {540.0f, 56.0f}, kScale,
+               "Press to stop the arrow and bowl!", 32.0f, kWhite);
+    WorldLabel(bar, "Win", {0.0f, 1.03f, 0.0f}, facing, {680.0f, 56.0f}, kScale,
                fmt::format("Green pays x{:g} the piggy bank", manager.minMaxMultiplier.y), 36.0f,
                kGold);
 }
 
 // [SECTION] Main screen
 
-Object* BuildMenuButton(Canvas& overlay, LevelManager& levels, GUIManager& gui,
+Object* BuildMenuButton(Canvas& overlay, Object* screen, LevelManager& levels, GUIManager& gui,
                         PigManager& manager) {
+    // Under the windows, like the rest of the main screen.
     Object* root = Object::Create("Pig Menu", overlay.gameObject());
     RectTransform::Of(root)->SetStretch();
+    root->transform().SetAsFirstSibling();
     Text* label = nullptr;
     Button* open =
         WindowBuilder::LookButton(root, "Pig Button", {1.0f, 0.5f}, {150.0f, 120.0f},
@@ -475,10 +480,9 @@ Object* BuildMenuButton(Canvas& overlay, LevelManager& levels, GUIManager& gui,
     gui.pigButtonLocked = locked->gameObject();
     gui.pigButton_Anim = open->gameObject();
 
-    // Over the level: the way back to the table.
-    Button* back = WindowBuilder::LookButton(overlay.gameObject(), "Back To Table", {0.0f, 1.0f},
-                                             {200.0f, 84.0f}, {24.0f, -150.0f}, ButtonLook::Blue,
-                                             "< Table", 36.0f);
+    // On the level's screen: the way back to the table.
+    Button* back = WindowBuilder::LookButton(screen, "Back To Table", {0.0f, 1.0f}, {200.0f, 84.0f},
+                                             {24.0f, -150.0f}, ButtonLook::Blue, "< Table", 36.0f);
     back->onClick.Subscribe(&levels, &LevelManager::EnableCore);
     back->gameObject()->SetActive(false);
     levels.coreButton = back->gameObject();
@@ -524,7 +528,7 @@ PigLevelParts PigLevel::Build(LevelManager& levels, Camera& tableCamera,
     Object* powerBar = BuildPowerBar(camera, *manager, parts.power);
     BuildPowerHint(powerBar, *manager);
     parts.bank->powerBar = powerBar;
-    parts.menuButton = BuildMenuButton(overlay, levels, gui, *manager);
+    parts.menuButton = BuildMenuButton(overlay, screen, levels, gui, *manager);
     tableButtons.push_back(parts.menuButton->transform().Parent()->gameObject());
     covering->coveredParts = std::move(tableButtons);
 

@@ -42,7 +42,7 @@ public:
     static constexpr int kPigButtonLayer = 20;
     static constexpr int kPowerBarLayer = 21;
     /// The pig's resting centre above the lane, in area coordinates.
-    static constexpr glm::vec3 kPigRest{0.0f, 1.4f, 0.0f};
+    static constexpr glm::vec3 kPigRest{0.0f, 1.0f, 0.0f};
 
     /// Builds the level into `levels`' pig area, with `tableCamera` the camera it stands in for
     /// and `tableButtons` the main-screen parts it hides while it shows, and its menu button on
