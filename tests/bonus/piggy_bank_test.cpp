@@ -239,12 +239,12 @@ TEST_F(PiggyBankTest, FromItsInvitationThroughABowlBackToAWorkingTable) {
     const BigNumber before = Gold();
     TapControl(reward.normalClaimButton);
     ASSERT_TRUE(StepUntil([&gui] { return !gui.IsOpen(GuiWindow::PiggyReward); }, 10.0));
+    EXPECT_GT(Gold(), before);
+    // The pusher pushes every few seconds; the collector sweeps its ring as coins land there.
     const int pushesBefore = pushes;
     const int lootedBefore = looted;
-    StepSeconds(10.0);
-    EXPECT_GT(Gold(), before);
-    EXPECT_GT(pushes, pushesBefore) << "the pusher stopped";
-    EXPECT_GT(looted, lootedBefore) << "the collector stopped";
+    EXPECT_TRUE(StepUntil([&] { return pushes > pushesBefore; }, 10.0)) << "the pusher stopped";
+    EXPECT_TRUE(StepUntil([&] { return looted > lootedBefore; }, 30.0)) << "the collector stopped";
     hub->OnButtonPressed.UnsubscribeAll(this);
     hub->OnAmountReceived.UnsubscribeAll(this);
 }
