@@ -118,6 +118,7 @@ void AutoplayBot::Tick() {
     }
     const RaycastButtonPush* push = RaycastButtonPush::Active();
     if (push == nullptr || push->button == nullptr || Camera::Main() == nullptr) return;
+    if (BotArcade::TakeOffer(now)) return;
     if (BotPig::AnswerInvitations()) return;
     if (boosts.Due(now, sceneStart))
         boosts.Look(now, Input::IsPointerOverUi(ScreenPoint(push->button->Position())));

@@ -1,5 +1,6 @@
 #include "scenes/bot_arcade.h"
 
+#include "bonus/daily_bonus_ui.h"
 #include "bonus/flappy_button.h"
 #include "bonus/flappy_coin_manager.h"
 #include "bonus/flappy_pipes.h"
@@ -16,6 +17,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "ui/gui_manager.h"
 
 #include <glm/geometric.hpp>
 
@@ -49,6 +51,27 @@ bool BotArcade::PlayFrame() {
     if (levels == nullptr || bot == nullptr) return false;
     if (levels->FlappyActive()) return bot->PlayFlappy();
     if (levels->RhythmActive()) return bot->PlayRhythm();
+    return false;
+}
+
+bool BotArcade::TakeOffer(double now) {
+    BotArcade* bot = Current();
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    if (bot == nullptr || gui == nullptr) return false;
+    for (GuiWindow slot : {GuiWindow::DailyBonus, GuiWindow::FlappyCoin}) {
+        if (!gui->IsOpen(slot)) continue;
+        DailyBonusUI* invitation = gui->Window(slot)->GetComponentInChildren<DailyBonusUI>();
+        if (invitation == nullptr) return false;
+        if (bot->offerTakenAt < 0.0) {
+            invitation->StartBonusLevel();
+            bot->offerTakenAt = now;
+            return true;
+        }
+        if (now - bot->offerTakenAt < kOfferPatience) return true;
+        bot->offerTakenAt = -1.0;
+        return false;
+    }
+    bot->offerTakenAt = -1.0;
     return false;
 }
 

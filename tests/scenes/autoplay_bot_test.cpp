@@ -3,11 +3,14 @@
 #include "game_fixture.h"
 
 #include "core/player_currency.h"
+#include "core/ppfs.h"
 #include "core/spawn_manager.h"
 #include "monetisation/ads_manager.h"
+#include "platform/engine/clock.h"
 #include "progression/companion_manager.h"
 #include "progression/world_manager.h"
 #include "scenes/autoplay_bot.h"
+#include "time/time_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -25,6 +28,9 @@ protected:
 };
 
 TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
+    // The daily bonus counts as played today, so that the bot stays at the table throughout
+    // (it takes the daily bonus's invitation when it is offered).
+    PPFS::SetDateTime(TimeManager::LAST_BONUS_DATE, Clock::UtcNow());
     // Two taps a second, and the pusher once it is bought, except under the rewarded ads the
     // bot watches for the 2x value and the boosts.
     double playSeconds = 0.0;

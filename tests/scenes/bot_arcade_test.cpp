@@ -1,6 +1,7 @@
-// The arcade bonus levels end to end in the real game: entered through the level manager, played
-// by the bot's scripted fingers to their reward, claimed, and the game back on the main table
-// with its companions still pushing and collecting.
+// The arcade bonus levels end to end in the real game: offered by their invitation windows, taken
+// by the bot (after the video a promotion asks for), played by its scripted fingers to their
+// reward, claimed, and the game back on the main table with its companions still pushing and
+// collecting.
 #include "game_fixture.h"
 
 #include "bonus/flappy_coin_manager.h"
@@ -64,11 +65,10 @@ protected:
 };
 
 TEST_F(BotArcadeTest, TheBotFliesTheFlappyCoinToItsRewardAndBackToTheTable) {
-    LevelManager::Instance()->EnableFlappy();
-    FlappyCoinManager* run = FlappyCoinManager::Instance();
-    ASSERT_NE(run, nullptr);
-    run->StartGame();
-    ASSERT_TRUE(run->PlayerAlive());
+    GUIManager::Active()->ShowFlappyCoinWindow(false);
+    ASSERT_TRUE(StepUntil([] { return FlappyCoinManager::Instance()->PlayerAlive(); }, 30.0))
+        << "the bot did not take the invitation";
+    EXPECT_FALSE(GUIManager::Active()->IsOpen(GuiWindow::FlappyCoin));
 
     ASSERT_TRUE(StepUntil([] { return Arcade().flappyPlayed == 1; }, 120.0));
     const int score = Arcade().flappyBest;
@@ -88,13 +88,11 @@ TEST_F(BotArcadeTest, TheBotFliesTheFlappyCoinToItsRewardAndBackToTheTable) {
 }
 
 TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable) {
-    LevelManager* levels = LevelManager::Instance();
-    levels->EnableRhythm();
-    StepSeconds(0.1);
+    GUIManager::Active()->ShowDailyBonusWindow(false);
     RhythmManager* rhythm = RhythmManager::Instance();
-    ASSERT_NE(rhythm, nullptr);
-    rhythm->StartGame();
-    ASSERT_TRUE(rhythm->IsPlaying());
+    ASSERT_TRUE(StepUntil([rhythm] { return rhythm->IsPlaying(); }, 30.0))
+        << "the bot did not take the invitation";
+    LevelManager* levels = LevelManager::Instance();
     levels->EnableCore();
     StepSeconds(0.1);
     EXPECT_TRUE(levels->RhythmActive()) << "the rhythm game keeps its area while it plays";
