@@ -48,8 +48,10 @@ UpgradeManager::UpgradeManager() {
 }
 
 void UpgradeManager::Awake() {
-    if (Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst))
+    if (Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst)) {
         Hook<IPushUpgrades>::Register(this);
+        Hook<IUpgradeList>::Register(this);
+    }
     // Levels load at creation too, before any first frame: the offline reward, the passive
     // income and the shop read them while the managers are still starting one by one, some
     // before Initialize runs.
@@ -135,6 +137,12 @@ const ObjectTemplate* UpgradeManager::DeliveredTemplate(const Upgrade& upgrade) 
 bool UpgradeManager::CanDeliver(const Upgrade& upgrade) const {
     const ObjectTemplate* delivered = DeliveredTemplate(upgrade);
     return delivered == nullptr || Pool::HasTemplate(delivered->name);
+}
+
+std::vector<Upgrade*> UpgradeManager::UpgradesInPanelOrder() const {
+    std::vector<Upgrade*> sorted = AllUpgrades();
+    std::stable_sort(sorted.begin(), sorted.end(), UpgradeComparer{});
+    return sorted;
 }
 
 float UpgradeManager::DiamondChance() const {

@@ -13,6 +13,7 @@
 #include "platform/events/event.h"
 #include "platform/pool/pool.h"
 #include "progression/upgrade.h"
+#include "ui/i_upgrade_list.h"
 
 #include <glm/vec3.hpp>
 
@@ -23,7 +24,7 @@
 class Animator;
 class TraumaInducer;
 
-class UpgradeManager : public Behaviour, public IPushUpgrades {
+class UpgradeManager : public Behaviour, public IPushUpgrades, public IUpgradeList {
 public:
     static UpgradeManager* Active() { return Singleton<UpgradeManager>::Get(); }
 
@@ -108,6 +109,8 @@ public:
     float SpecialChestChance() const override;
 
     std::vector<Upgrade*> AllUpgrades() const { return {allUpgrades.begin(), allUpgrades.end()}; }
+    bool UpgradesListed() const override { return !allUpgrades.empty(); }
+    std::vector<Upgrade*> UpgradesInPanelOrder() const override;
     Upgrade* ButtonValueUpgrade() { return &buttonValue_upgrade; }
     Upgrade* Specialchest_upgrade() { return &specialchest_upgrade; }
     Upgrade* Dynamite_upgrade() { return &dynamite_upgrade; }

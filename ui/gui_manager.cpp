@@ -12,11 +12,10 @@
 #include "platform/log/log.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/services.h"
-#include "progression/upgrade.h"
-#include "progression/upgrade_manager.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/i_bonus_invitation.h"
 #include "ui/i_boost_display.h"
+#include "ui/i_upgrade_list.h"
 #include "ui/rank_reward_ui.h"
 #include "ui/upgrade_ui.h"
 
@@ -341,19 +340,17 @@ Routine GUIManager::BuildUpgradeRows() {
     // The upgrade manager builds its list when the time manager initialises it, which may come
     // later in the same first frame.
     co_await WaitUntil([] {
-        const UpgradeManager* upgrades = UpgradeManager::Active();
-        return upgrades == nullptr || !upgrades->allUpgrades.empty();
+        const IUpgradeList* upgrades = Hook<IUpgradeList>::Get();
+        return upgrades == nullptr || upgrades->UpgradesListed();
     });
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IUpgradeList* upgrades = Hook<IUpgradeList>::Get();
     if (upgrades == nullptr || rowsBuilt) co_return;
     if (upgradesWindowContent == nullptr || !upgradeUIprefab) {
         Log::Error("GUIManager: the upgrades window has no list or no row template");
         co_return;
     }
     rowsBuilt = true;
-    std::vector<Upgrade*> sorted = upgrades->AllUpgrades();
-    std::stable_sort(sorted.begin(), sorted.end(), UpgradeComparer{});
-    for (Upgrade* upgrade : sorted) {
+    for (Upgrade* upgrade : upgrades->UpgradesInPanelOrder()) {
         Object* row = upgradeUIprefab();
         UpgradeUI* ui = row != nullptr ? row->GetComponent<UpgradeUI>() : nullptr;
         if (ui == nullptr) {
