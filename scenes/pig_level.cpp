@@ -9,6 +9,7 @@
 #include "core/level_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
+#include "platform/localization/localization.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
@@ -463,17 +464,17 @@ Object* BuildMenuButton(Canvas& overlay, Object* screen, LevelManager& levels, G
     Object* root = Object::Create("Pig Menu", overlay.gameObject());
     RectTransform::Of(root)->SetStretch();
     root->transform().SetAsFirstSibling();
-    Text* label = nullptr;
-    Button* open =
-        WindowBuilder::LookButton(root, "Pig Button", {1.0f, 0.5f}, {150.0f, 120.0f},
-                                  {-16.0f, 60.0f}, ButtonLook::Red, "Piggy\nBank", 30.0f, &label);
+    Button* open = WindowBuilder::LookButton(root, "Pig Button", {1.0f, 0.5f}, {150.0f, 120.0f},
+                                             {-16.0f, 60.0f}, ButtonLook::Red,
+                                             Localization::Get("arcade_card_pig"), 30.0f);
     open->onClick.Subscribe(&levels, &LevelManager::EnablePig);
     Animator* anim = open->gameObject()->AddComponent<Animator>();
     anim->SetController(Hud::MenuButtonAnimations().front().anim);
     manager.pigButtonAnim = anim;
-    Button* locked =
-        WindowBuilder::LookButton(root, "Pig Button Locked", {1.0f, 0.5f}, {150.0f, 120.0f},
-                                  {-16.0f, 60.0f}, ButtonLook::Plain, "Piggy\nLocked", 28.0f);
+    Button* locked = WindowBuilder::LookButton(
+        root, "Pig Button Locked", {1.0f, 0.5f}, {150.0f, 120.0f}, {-16.0f, 60.0f},
+        ButtonLook::Plain,
+        Localization::Get("arcade_card_pig") + "\n" + Localization::Get("bonus_locked"), 24.0f);
     locked->interactable = false;
     locked->gameObject()->SetActive(false);
     gui.pigButtonUnlocked = open->gameObject();
