@@ -144,6 +144,7 @@ Object* Reward(Object* section, glm::vec3 local, int coins, bool chest) {
             Piece("Coin", reward, coinMesh, coinGold,
                   {ring * std::cos(angle), 0.35f + 0.05f * (i % 2), ring * std::sin(angle)},
                   AboutX(90.0f) * AboutZ(20.0f * static_cast<float>(i)));
+        coin->layer = PigLevel::kLaneRewardLayer;
         Rigidbody* body = coin->AddComponent<Rigidbody>();
         body->SetMass(0.05f);
         body->SetIsKinematic(true);
@@ -246,6 +247,7 @@ PiggyBank* BuildPig(Object* area, PigManager& manager) {
 
     Object* pig = Object::Create("Piggy Bank", area);
     pig->SetActive(false);
+    pig->layer = PigLevel::kPigLayer;
     pig->transform().SetLocalPosition(PigLevel::kPigRest);
     Rigidbody* body = pig->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
@@ -496,6 +498,9 @@ PigLevelParts PigLevel::Build(LevelManager& levels, Camera& tableCamera,
                               std::vector<Object*> tableButtons, Canvas& overlay, GUIManager& gui) {
     LayerMask::SetLayerName(kPigButtonLayer, "PigButton");
     LayerMask::SetLayerName(kPowerBarLayer, "PowerBar");
+    LayerMask::SetLayerName(kPigLayer, "Pig");
+    LayerMask::SetLayerName(kLaneRewardLayer, "LaneReward");
+    Physics::IgnoreLayerCollision(kPigLayer, kLaneRewardLayer);
     for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
         if (layer != kPowerBarLayer) Physics::IgnoreLayerCollision(kPowerBarLayer, layer);
     }

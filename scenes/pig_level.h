@@ -41,6 +41,10 @@ public:
     /// blocks).
     static constexpr int kPigButtonLayer = 20;
     static constexpr int kPowerBarLayer = 21;
+    /// The rolling pig and the coins standing on the lane pass through each other: a reward
+    /// bursts when the lane has carried it to the pig, never by pushing the pig away.
+    static constexpr int kPigLayer = 22;
+    static constexpr int kLaneRewardLayer = 23;
     /// The pig's resting centre above the lane, in area coordinates.
     static constexpr glm::vec3 kPigRest{0.0f, 1.0f, 0.0f};
 
