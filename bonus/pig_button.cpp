@@ -132,11 +132,15 @@ void PigButton::Press() {
             Services::Haptics().LightImpact();
             pig->AddToPiggyBank(valueToDeposit);
             break;
-        case PigState::ReadyToBowl:
-            if (PowerSelector* power = PowerSelector::Instance()) power->SelectPower();
+        case PigState::ReadyToBowl: {
+            // The arrow takes its place on its first frame; a press before that bowls nothing.
+            PowerSelector* power = PowerSelector::Instance();
+            if (power == nullptr) return;
+            power->SelectPower();
             Services::Haptics().LightImpact();
             pig->UpdatePigState(true);
             break;
+        }
         case PigState::WaitingToCollect:
             break;
     }
