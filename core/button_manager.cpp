@@ -1,19 +1,19 @@
 #include "core/button_manager.h"
 
 #include "core/game_events_manager.h"
+#include "core/i_push_upgrades.h"
 #include "core/i_worlds.h"
 #include "core/material_manager.h"
 #include "core/player_currency.h"
 #include "core/sfx_manager.h"
 #include "core/spawn_manager.h"
+#include "core/upgrade.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/localization/localization.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
-#include "progression/upgrade.h"
-#include "progression/upgrade_manager.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void ButtonManager::Initialize() {
     SetButtonNormal();
 
     if (valueUpgrade == nullptr) {
-        if (UpgradeManager* upgrades = UpgradeManager::Active()) {
+        if (IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get()) {
             valueUpgrade = upgrades->ButtonValueUpgrade();
         }
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/coin_data.h"
-#include "progression/upgrade.h"
+#include "core/upgrade.h"
 
 #include <filesystem>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "core/data_path.h"
 #include "core/data_readers.h"
 #include "core/ppfs.h"
+#include "core/upgrade.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
 #include "progression/companion_data.h"
-#include "progression/upgrade.h"
 #include "ui/ui_phrases.h"
 
 #include <fmt/format.h>

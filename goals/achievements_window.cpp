@@ -1,5 +1,6 @@
 #include "goals/achievements_window.h"
 
+#include "core/upgrade.h"
 #include "goals/achievement.h"
 #include "goals/achievement_manager.h"
 #include "platform/engine/object.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "progression/companion_data.h"
-#include "progression/upgrade.h"
 #include "ui/gui_manager.h"
 #include "ui/interstitial_ui_click.h"
 #include "ui/window_builder.h"

@@ -1,9 +1,9 @@
 #include "goals/mission_data.h"
 
 #include "core/game_events_manager.h"
+#include "core/upgrade.h"
 #include "goals/mission_manager.h"
 #include "platform/log/log.h"
-#include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 
 #include <algorithm>

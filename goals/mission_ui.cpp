@@ -1,5 +1,6 @@
 #include "goals/mission_ui.h"
 
+#include "core/upgrade.h"
 #include "goals/mission_data.h"
 #include "goals/mission_manager.h"
 #include "goals/missions_ui.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "progression/upgrade.h"
 #include "ui/gui_manager.h"
 #include "ui/ui_phrases.h"
 

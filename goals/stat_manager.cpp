@@ -2,13 +2,13 @@
 
 #include "core/game_events_manager.h"
 #include "core/ppfs.h"
+#include "core/upgrade.h"
 #include "goals/achievement.h"
 #include "goals/i_stat_onboarding.h"
 #include "platform/engine/hook.h"
 #include "platform/store/prefs.h"
 #include "progression/companion_data.h"
 #include "progression/companion_manager.h"
-#include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 
 #include <algorithm>

@@ -7,12 +7,12 @@
 
 #include "core/big_number.h"
 #include "core/i_push_upgrades.h"
+#include "core/upgrade.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
 #include "platform/events/event.h"
 #include "platform/pool/pool.h"
-#include "progression/upgrade.h"
 #include "ui/i_upgrade_list.h"
 
 #include <glm/vec3.hpp>
@@ -85,7 +85,7 @@ public:
 
     /// The button value reward (the push value before the collection's bonus) at `level`,
     /// capped at the upgrade's maxLevel.
-    BigNumber GetButtonValueRewardForLevel(int level) const;
+    BigNumber GetButtonValueRewardForLevel(int level) const override;
     /// The same at the button's current level plus `levelOffset`.
     BigNumber GetCurrentButtonValueReward(int levelOffset = 0) const;
     /// The gold value of one push in `worldId`: the button reward, capped at that world's
@@ -102,7 +102,7 @@ public:
     const ObjectTemplate* DeliveredTemplate(const Upgrade& upgrade) const;
     /// Whether what `upgrade` buys can appear: the pool knows its template (always when it
     /// needs none). An upgrade whose pickup or runner does not exist is not sold.
-    bool CanDeliver(const Upgrade& upgrade) const;
+    bool CanDeliver(const Upgrade& upgrade) const override;
 
     /// Chances per push; -1 while the upgrade is at level 0.
     float DiamondChance() const override;
@@ -111,7 +111,7 @@ public:
     std::vector<Upgrade*> AllUpgrades() const { return {allUpgrades.begin(), allUpgrades.end()}; }
     bool UpgradesListed() const override { return !allUpgrades.empty(); }
     std::vector<Upgrade*> UpgradesInPanelOrder() const override;
-    Upgrade* ButtonValueUpgrade() { return &buttonValue_upgrade; }
+    Upgrade* ButtonValueUpgrade() override { return &buttonValue_upgrade; }
     Upgrade* Specialchest_upgrade() { return &specialchest_upgrade; }
     Upgrade* Dynamite_upgrade() { return &dynamite_upgrade; }
     Upgrade* Hammer_upgrade() { return &hammer_upgrade; }

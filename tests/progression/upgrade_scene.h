@@ -4,9 +4,9 @@
 
 #include "core/game_events_manager.h"
 #include "core/player_currency.h"
+#include "core/upgrade.h"
 #include "platform/engine/object.h"
 #include "platform/store/prefs.h"
-#include "progression/upgrade.h"
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "support/world_fixture.h"

@@ -1,4 +1,5 @@
-#include "upgrade_scene.h"
+#include "core/upgrade.h"
+#include "progression/upgrade_scene.h"
 
 #include "platform/store/prefs.h"
 

@@ -1,10 +1,10 @@
-#include "progression/upgrade.h"
+#include "core/upgrade.h"
 
 #include "core/data_fields.h"
+#include "core/i_push_upgrades.h"
+#include "core/i_worlds.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
-#include "progression/upgrade_manager.h"
-#include "progression/world_manager.h"
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ void Upgrade::UpdateUpgradeStatus(bool newStatus) {
 }
 
 BigNumber Upgrade::GetCostWithButtonValue() const {
-    const UpgradeManager* manager = UpgradeManager::Active();
+    const IPushUpgrades* manager = Hook<IPushUpgrades>::Get();
     if (manager == nullptr) return CurrentCost();
     return CurrentCost() * manager->GetButtonValueRewardForLevel(level());
 }
@@ -107,7 +107,7 @@ bool Upgrade::ReachedMaxForWorld() const {
 UpgradeStatus Upgrade::GetUpgradeStatus() const {
     if (IsMax()) return UpgradeStatus::Max;
     // An upgrade whose pickup or runner does not exist is shown like one of a later world.
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get();
     const bool delivered = upgrades == nullptr || upgrades->CanDeliver(*this);
     if (CurrentWorldId() < unlockedAtWorld || !delivered) {
         return level() == 0 ? UpgradeStatus::Locked : UpgradeStatus::Unavailable;

@@ -1,4 +1,4 @@
-#include "progression/gradual_unlock.h"
+#include "core/gradual_unlock.h"
 
 #include "platform/log/log.h"
 

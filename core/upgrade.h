@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/gradual_unlock.h"
 #include "platform/events/event.h"
-#include "progression/gradual_unlock.h"
 
 #include <nlohmann/json_fwd.hpp>
 
