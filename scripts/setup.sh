@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libimgui-dev libfmt-dev libspdlog-dev libcli11-dev
   fonts-dejavu-core libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,11 @@
+// Fuzzes the reader of the designer data file companions.json: whatever the file holds, loading
+// gives the game usable values (built-in ones for what cannot be read) and never throws or crashes.
+#include "fuzz/fuzz_support.h"
+#include "progression/progression_data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::WriteScratch("companions.json", fuzz::Text(data, size));
+    ProgressionData::Load(fuzz::Scratch());
+    ProgressionData::Companions();
+    return 0;
+}
