@@ -44,7 +44,7 @@ public:
     const FreeGiftRewardData* GetRewardById(int rewardTier, int id) const;
     /// One more gift ad watched today.
     void AdWatched();
-    /// Pays a gift onto the table.
+    /// Pays a gift onto the table, its pieces kSpawnDelay apart.
     void GiveReward(const FreeGiftRewardData& reward);
 
 private:
@@ -52,6 +52,4 @@ private:
     void OnDailyReset();
     void StoreCounter();
     void RefreshProgress();
-    const FreeGiftRewardDataTier* Tier(int rewardTier) const;
-    Routine GiveRewardAsync(FreeGiftRewardData reward);
 };

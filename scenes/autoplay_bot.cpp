@@ -29,6 +29,7 @@
 #include "scenes/bot_arcade.h"
 #include "scenes/bot_bonus_levels.h"
 #include "scenes/bot_goals.h"
+#include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
@@ -84,6 +85,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotBonusLevels::WriteSummary);
     RunSummary::Current().AddWriter(&BotMissions::WriteSummary);
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
+    RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     return bot;
@@ -123,6 +125,8 @@ void AutoplayBot::Tick() {
     if (boosts.Due(now, sceneStart))
         boosts.Look(now, Input::IsPointerOverUi(ScreenPoint(push->button->Position())));
 
+    // The day's login gift and free gifts are taken as soon as they are offered.
+    if (BotLogin::Play(now, sceneStart)) return;
     // A mission's reward is taken the moment its claim button shows.
     if (BotMissions::CollectReward()) return;
     // Pickups go away if nobody taps them: they come before the bot's own round.
@@ -163,6 +167,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
         BotArcade::Follow(hub);
         BotMissions::Follow(hub);
         BotPickups::Follow(hub);
+        BotLogin::Follow(hub);
         followed.push_back(hub);
     }
     followedHub = hub;

@@ -31,6 +31,7 @@
 #include "progression/map_window.h"
 #include "progression/world_decor.h"
 #include "progression/world_manager.h"
+#include "rewards/daily_gifts_screen.h"
 #include "rewards/rewards_screen.h"
 #include "scenes/bonus_entry.h"
 #include "scenes/goals_setup.h"
@@ -355,6 +356,7 @@ GameSceneParts GameScene::Build() {
     Object* managers = parts.table.levels->gameObject();
     parts.rewards =
         RewardsScreen::Build(parts.table.overlay, managers, parts.table.coreArea, *parts.gui);
+    DailyGiftsScreen::Build(parts.table.overlay, managers, *parts.gui);
     managers->AddComponent<FarmManager>();
     managers->AddComponent<FReviewManager>();
     parts.offline = managers->AddComponent<OfflineManager>();

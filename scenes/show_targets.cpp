@@ -48,6 +48,8 @@ const std::vector<Target>& Table() {
         {"missions", Window(GuiWindow::Missions)},
         {"achievements", Window(GuiWindow::Achievements)},
         {"statistics", Window(GuiWindow::Statistics)},
+        {"login", Window(GuiWindow::DailyLogin)},
+        {"gifts", Window(GuiWindow::FreeGift)},
         {"piggy_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",

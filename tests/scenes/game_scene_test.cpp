@@ -483,6 +483,8 @@ protected:
         Shutdown();
         Clock::Advance(std::chrono::minutes(20));
         Boot();
+        // A later launch opens the login calendar over the table too: this player shuts it.
+        GUIManager::Active()->HideDailyLoginWindow();
     }
     static RankRewardUI* OfflineWindow() {
         GUIManager* gui = GUIManager::Active();

@@ -1,0 +1,216 @@
+#include "rewards/daily_gift_ui.h"
+
+#include "core/game_events_manager.h"
+#include "monetisation/ads_manager.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/object.h"
+#include "platform/localization/localization.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/sprite_atlas.h"
+#include "platform/ui/text.h"
+#include "rewards/daily_login_manager.h"
+#include "ui/gui_manager.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr std::string_view kClaimedDayPrefix = "DAILY_LOGIN_CLAIMED_DAY_ID_";
+constexpr std::string_view kRewardIdPrefix = "DAILY_LOGIN_REWARD_ID_";
+constexpr std::string_view kClaimedPrefix = "DAILY_LOGIN_CLAIMED_ID_";
+
+int Today() {
+    return Clock::UtcNow().DayOfWeek();
+}
+
+void SetShown(Object* mark, bool shown) {
+    if (mark != nullptr) mark->SetActive(shown);
+}
+
+}  // namespace
+
+//-------------------------------------------------------------------------------------------------
+// One day
+//-------------------------------------------------------------------------------------------------
+
+std::string DailyLoginButton::DAILY_GIFT_CLAIMED_DAY_ID_KEY(int id) {
+    return fmt::format("{0}{1}", kClaimedDayPrefix, id);
+}
+
+std::string DailyLoginButton::DAILY_GIFT_REWARD_ID_KEY(int id) {
+    return fmt::format("{0}{1}", kRewardIdPrefix, id);
+}
+
+std::string DailyLoginButton::DAILY_GIFT_CLAIMED_ID_KEY(int id) {
+    return fmt::format("{0}{1}", kClaimedPrefix, id);
+}
+
+void DailyLoginButton::Init(int id, bool newWeek) {
+    buttonId = id;
+    if (newWeek) {
+        Prefs::DeleteKey(DAILY_GIFT_CLAIMED_DAY_ID_KEY(id));
+        Prefs::DeleteKey(DAILY_GIFT_REWARD_ID_KEY(id));
+        Prefs::DeleteKey(DAILY_GIFT_CLAIMED_ID_KEY(id));
+    }
+    claimedDay = GetClaimedDay();
+    const DailyLoginManager* manager = DailyLoginManager::Instance();
+    reward = nullptr;
+    if (manager != nullptr && Prefs::HasKey(DAILY_GIFT_REWARD_ID_KEY(id)))
+        reward = manager->GetRewardById(id, Prefs::GetInt(DAILY_GIFT_REWARD_ID_KEY(id), 0));
+    // A stored gift the data no longer holds is drawn again.
+    if (manager != nullptr && reward == nullptr) {
+        int drawn = -1;
+        reward = manager->GetNewReward(id, drawn);
+        if (reward != nullptr) Prefs::SetInt(DAILY_GIFT_REWARD_ID_KEY(id), drawn);
+    }
+    UpdateUI();
+    if (reward != nullptr) {
+        if (view.rewardText != nullptr) {
+            view.rewardText->text = "<sprite=0>";
+            if (const SpriteAtlas* atlas = SpriteAtlas::Current(); !reward->spriteAsset.empty())
+                view.rewardText->spriteSet =
+                    atlas != nullptr ? atlas->SetFor(reward->spriteAsset) : nullptr;
+        }
+        if (view.rewardCountText != nullptr)
+            view.rewardCountText->text = fmt::format("x{0}", reward->amountToSpawn.ToString());
+    }
+}
+
+void DailyLoginButton::UpdateUI() {
+    if (view.dayText != nullptr)
+        view.dayText->text = Localization::Get(fmt::format("daily_login_day_{}", buttonId + 1));
+    const int today = Today();
+    bool previousClaimed = true;
+    int previousDay = today == 0 ? 6 : today - 1;
+    if (buttonId > 0) {
+        previousClaimed = owner.GetPreviousClaimStatus(buttonId - 1);
+        previousDay = owner.buttons[static_cast<size_t>(buttonId - 1)]->claimedDay;
+    }
+    lockedShown = !(previousClaimed && previousDay != today);
+    claimedShown = GetClaimStatus();
+    SetShown(view.locked, lockedShown && !claimedShown);
+    SetShown(view.claimed, claimedShown);
+}
+
+bool DailyLoginButton::GetClaimStatus() const {
+    return Prefs::GetInt(DAILY_GIFT_CLAIMED_ID_KEY(buttonId), 0) == 1;
+}
+
+int DailyLoginButton::GetClaimedDay() const {
+    return Prefs::GetInt(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), -1);
+}
+
+void DailyLoginButton::ClaimReward() {
+    Claim(1.0);
+}
+
+void DailyLoginButton::ClaimRewardWithMultiplier() {
+    Claim(owner.AdMultiplier());
+}
+
+void DailyLoginButton::Claim(double multiplier) {
+    Prefs::SetInt(DAILY_GIFT_CLAIMED_ID_KEY(buttonId), 1);
+    // The weekday is kept on the button too, so that the next day stays locked until tomorrow.
+    claimedDay = Today();
+    Prefs::SetInt(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), claimedDay);
+    DailyLoginManager* manager = DailyLoginManager::Instance();
+    if (manager == nullptr || reward == nullptr) return;
+    FreeGiftRewardData paid = *reward;
+    paid.amountToSpawn = paid.amountToSpawn * multiplier;
+    manager->GiveReward(paid);
+}
+
+//-------------------------------------------------------------------------------------------------
+// The window
+//-------------------------------------------------------------------------------------------------
+
+void DailyGiftUI::Awake() {
+    if (!Singleton<DailyGiftUI>::Register(this, SingletonPolicy::KeepFirst)) return;
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnDailyReset.Subscribe(this, &DailyGiftUI::UpdateAll);
+        hub->OnDailyLoginClaimed.Subscribe(this, &DailyGiftUI::UpdateAll);
+    }
+}
+
+void DailyGiftUI::OnDestroy() {
+    if (GameEventsManager* hub = GameEventsManager::Instance()) {
+        hub->OnDailyReset.UnsubscribeAll(this);
+        hub->OnDailyLoginClaimed.UnsubscribeAll(this);
+    }
+}
+
+void DailyGiftUI::Init() {
+    if (!buttons.empty()) return;
+    idToBeClaimed = Prefs::GetInt(DAILY_ID_TO_BE_CLAIMED, 0);
+    if (idToBeClaimed < 0 || idToBeClaimed >= kDays) idToBeClaimed = 0;
+    for (int day = 0; day < kDays; ++day) {
+        const ButtonTemplate& prefab = day == kDays - 1 ? lastButtonPrefab : buttonPrefab;
+        DailyLoginButtonView view;
+        if (prefab && panel != nullptr) view = prefab(panel, day);
+        buttons.push_back(std::make_unique<DailyLoginButton>(*this, view));
+    }
+    const int today = Today();
+    // The last day claimed on an earlier weekday starts a new week.
+    const int lastDayClaimedOn = GetPreviousClaimedDay(kDays - 1);
+    bool newWeek = false;
+    if (lastDayClaimedOn != -1)
+        newWeek = lastDayClaimedOn != today || GetPreviousClaimedDay(0) == -1;
+    for (int day = 0; day < kDays; ++day)
+        buttons[static_cast<size_t>(day)]->Init(day, newWeek);
+
+    if (!GiftDue()) return;
+    if (GUIManager* gui = Singleton<GUIManager>::Get()) gui->ShowDailyLoginWindow();
+}
+
+bool DailyGiftUI::GiftDue() const {
+    const int previous = idToBeClaimed == 0 ? kDays - 1 : idToBeClaimed - 1;
+    if (GetPreviousClaimedDay(previous) == -1 && GetPreviousClaimedDay(idToBeClaimed) == -1)
+        return true;
+    return GetPreviousClaimedDay(previous) != Today();
+}
+
+bool DailyGiftUI::CanClaim() const {
+    if (idToBeClaimed < 0 || idToBeClaimed >= static_cast<int>(buttons.size())) return false;
+    const DailyLoginButton& day = *buttons[static_cast<size_t>(idToBeClaimed)];
+    return !day.lockedShown && !day.GetClaimStatus();
+}
+
+void DailyGiftUI::ClaimDay() {
+    if (!CanClaim()) return;
+    DailyLoginButton& day = *buttons[static_cast<size_t>(idToBeClaimed)];
+    Advance();
+    day.ClaimReward();
+}
+
+void DailyGiftUI::ClaimDayWithMultiplier() {
+    if (!CanClaim()) return;
+    AdsManager* ads = AdsManager::Active();
+    if (ads == nullptr) return;
+    ads->ShowRewardVideo(
+        [this, day = idToBeClaimed] {
+            // The video may end after something else claimed the day.
+            if (day != idToBeClaimed || !CanClaim()) return;
+            DailyLoginButton& button = *buttons[static_cast<size_t>(day)];
+            Advance();
+            button.ClaimRewardWithMultiplier();
+        },
+        "Daily Login");
+}
+
+void DailyGiftUI::Advance() {
+    idToBeClaimed = (idToBeClaimed + 1) % kDays;
+    Prefs::SetInt(DAILY_ID_TO_BE_CLAIMED, idToBeClaimed);
+}
+
+bool DailyGiftUI::GetPreviousClaimStatus(int id) const {
+    return Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_ID_KEY(id), 0) == 1;
+}
+
+int DailyGiftUI::GetPreviousClaimedDay(int id) const {
+    return Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_DAY_ID_KEY(id), -1);
+}
+
+void DailyGiftUI::UpdateAll() {
+    for (const std::unique_ptr<DailyLoginButton>& button : buttons)
+        button->UpdateUI();
+}
