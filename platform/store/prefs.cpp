@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/log/log.h"
 #include "platform/store/atomic_file.h"
@@ -79,6 +82,9 @@ public:
     /// Opens and checks the file and reads every entry into `entries`; nothing on failure.
     static std::unique_ptr<Database> Open(const std::filesystem::path& file, EntryMap& entries,
                                           Failure& failure);
+
+    /// Reads every entry of a file this process cannot write into `entries`; false on failure.
+    static bool ReadOnly(const std::filesystem::path& file, EntryMap& entries, Failure& failure);
 
     /// Writes the pending changes in one transaction; on failure rolls back and reports why.
     bool Commit(const std::vector<EntryMap::value_type*>& changed, bool clearAll, Failure& failure);
@@ -159,6 +165,32 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Entr
                  database->Load(entries, failure);
     if (!ready) return nullptr;
     return database;
+}
+
+// `file` as an SQLite URI that opens it immutable: no lock and no journal files, so a file in a
+// read-only folder can be read even when its write-ahead journal's index cannot be created.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        const bool plain = std::isalnum(c) != 0 || c == '/' || c == '-' || c == '.' || c == '_';
+        uri += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+    }
+    return uri + "?immutable=1";
+}
+
+bool Database::ReadOnly(const std::filesystem::path& file, EntryMap& entries, Failure& failure) {
+    for (const bool immutable : {false, true}) {
+        Database database;
+        sqlite3* raw = nullptr;
+        const std::string name = immutable ? ImmutableUri(file) : file.string();
+        const int flags =
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        database.db.reset(raw);
+        if (rc == SQLITE_OK && database.Load(entries, failure)) return true;
+        entries.clear();
+    }
+    return false;
 }
 
 bool Database::CheckJournalAndIntegrity(Failure& failure) {
@@ -311,7 +343,10 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 }
 
 // Opens `folder`/"prefs.db" into `entries`, handling every failure with exactly one error line.
-std::unique_ptr<Database> OpenInFolder(const std::filesystem::path& folder, EntryMap& entries) {
+// When the folder or the machine is at fault (read-only, full), what the file holds is still
+// read and `retry` is set: the caller keeps trying to open it for writing.
+std::unique_ptr<Database> OpenInFolder(const std::filesystem::path& folder, EntryMap& entries,
+                                       bool& retry) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
@@ -320,12 +355,22 @@ std::unique_ptr<Database> OpenInFolder(const std::filesystem::path& folder, Entr
         return nullptr;
     }
     std::filesystem::path file = folder / "prefs.db";
-    bool existed = std::filesystem::exists(std::filesystem::symlink_status(file));
+    bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
     Failure failure;
     if (auto database = Database::Open(file, entries, failure)) return database;
     entries.clear();
 
-    if (!existed || !BlamesFile(failure)) {
+    if (!BlamesFile(failure)) {
+        Failure unread;
+        const bool read = existed && Database::ReadOnly(file, entries, unread);
+        Log::Error(
+            "Cannot write the store {} ({}); {}progress cannot be saved until it can, "
+            "will keep trying",
+            file.string(), failure.reason, read ? "it was read, but " : "");
+        retry = true;
+        return nullptr;
+    }
+    if (!existed) {
         Log::Error("Cannot open the store {} ({}); progress is kept in memory only", file.string(),
                    failure.reason);
         return nullptr;
@@ -365,7 +410,8 @@ struct PrefsState {
     bool clockStarted = false;
     double lastCommitSeconds = 0.0;
     double lastTickSeconds = 0.0;
-    bool commitFailing = false;  // one error line for a run of failed commits
+    bool commitFailing = false;         // one error line for a run of failed commits
+    std::filesystem::path retryFolder;  // not empty: its store could not be opened for writing
 };
 
 PrefsState& State() {
@@ -383,7 +429,29 @@ void ForgetPending(PrefsState& state) {
     state.clearAll = false;
 }
 
+void Commit(PrefsState& state);
+
+// Tries again to open the store that could not be written; once it opens, the memory (what the
+// file held plus this session's changes) replaces what the file holds.
+void Reopen(PrefsState& state) {
+    state.lastCommitSeconds = state.lastTickSeconds;
+    EntryMap onFile;
+    Failure failure;
+    state.database = Database::Open(state.retryFolder / "prefs.db", onFile, failure);
+    if (state.database == nullptr) return;
+    Log::Info("Store: {} can be written again; progress is saved", state.retryFolder.string());
+    state.retryFolder.clear();
+    state.dirty.clear();
+    for (EntryMap::value_type& entry : state.entries) {
+        entry.second.dirty = true;
+        state.dirty.push_back(&entry);
+    }
+    state.clearAll = true;
+    Commit(state);
+}
+
 void Commit(PrefsState& state) {
+    if (state.database == nullptr && !state.retryFolder.empty()) return Reopen(state);
     if (state.database == nullptr || (state.dirty.empty() && !state.clearAll)) return;
     Failure failure;
     if (state.database->Commit(state.dirty, state.clearAll, failure)) {
@@ -400,6 +468,7 @@ void CloseFile(PrefsState& state) {
     Commit(state);
     ForgetPending(state);
     state.database.reset();
+    state.retryFolder.clear();
     state.clockStarted = false;
     state.commitFailing = false;
 }
@@ -499,7 +568,9 @@ bool Prefs::Open(const std::filesystem::path& folder) {
     PrefsState& state = State();
     CloseFile(state);
     state.entries.clear();
-    state.database = OpenInFolder(folder, state.entries);
+    bool retry = false;
+    state.database = OpenInFolder(folder, state.entries, retry);
+    if (retry) state.retryFolder = folder;
     return state.database != nullptr;
 }
 
@@ -516,7 +587,7 @@ void Prefs::Close() {
 void Prefs::Tick(double realSeconds) {
     PrefsState& state = State();
     state.lastTickSeconds = realSeconds;
-    if (state.database == nullptr) return;
+    if (state.database == nullptr && state.retryFolder.empty()) return;
     if (!state.clockStarted) {
         state.clockStarted = true;
         state.lastCommitSeconds = realSeconds;

@@ -28,7 +28,9 @@ public:
     static void Save();
     /// Opens (creating when missing) `folder`/"prefs.db" and loads it, replacing the store's
     /// contents. A damaged file is moved aside and the store starts empty in a fresh file. Returns
-    /// false, after one error line, when no file can be used: the store then lives in memory.
+    /// false, after one error line, when no file can be used: the store then lives in memory. A
+    /// file that cannot be written (read-only, disk full) is still read, and every later commit
+    /// point tries again to open it; once it opens, the whole store is written to it.
     static bool Open(const std::filesystem::path& folder);
     /// Commits and closes any open file, then starts an empty store in memory only.
     static void OpenInMemory();

@@ -302,3 +302,73 @@ TEST_F(PrefsFile, UnwritableFolderFallsBackToMemoryWithOneErrorLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes the test's store file, or its folder, read-only for this process until destroyed. The
+// permission bits do not hold back root, so the process acts as nobody meanwhile.
+class ReadOnly {
+public:
+    ReadOnly(const std::filesystem::path& folder, bool fileOnly) : folder(folder) {
+        namespace fs = std::filesystem;
+        const fs::perms readable = fs::perms::all & ~Writing();
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(), fileOnly ? readable : fs::perms::all);
+        fs::permissions(folder, fileOnly ? fs::perms::all : readable);
+        if (geteuid() == 0) asNobody = seteuid(65534) == 0;
+    }
+    ~ReadOnly() {
+        if (asNobody) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+        namespace fs = std::filesystem;
+        fs::permissions(folder, fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+private:
+    static std::filesystem::perms Writing() {
+        return std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+               std::filesystem::perms::others_write;
+    }
+    std::filesystem::path folder;
+    bool asNobody = false;
+};
+
+class UnwritablePrefs : public PrefsFile, public testing::WithParamInterface<bool> {};
+
+// A store that cannot be written is still read, says so once, and is saved, this session's
+// changes included, as soon as it can be written again.
+TEST_P(UnwritablePrefs, IsReadSaysOnceItCannotBeSavedAndSavesWhenItCan) {
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    Prefs::SetInt("LEVEL", 7);
+    Prefs::SetString("NAME", "pig");
+    Prefs::Close();
+    LogCapture log;
+    {
+        ReadOnly readOnly(dir.Path(), GetParam());
+        EXPECT_FALSE(Prefs::Open(dir.Path()));
+        EXPECT_EQ(Prefs::GetInt("LEVEL"), 7);
+        EXPECT_EQ(Prefs::GetString("NAME"), "pig");
+        Prefs::SetInt("LEVEL", 8);
+        Prefs::DeleteKey("NAME");
+        for (double t : {0.0, 1.5, 3.0})
+            Prefs::Tick(t);
+        Prefs::Save();
+        ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_TRUE(log.HasError("cannot be saved"));
+    }
+    Prefs::Tick(4.5);
+    EXPECT_TRUE(Prefs::IsOpen());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("LEVEL"), 8);
+    EXPECT_FALSE(Prefs::HasKey("NAME"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, UnwritablePrefs, testing::Bool(), [](const auto& info) {
+    return info.param ? "ReadOnlyFile" : "ReadOnlyFolder";
+});
+
+}  // namespace
