@@ -6,7 +6,8 @@
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
 // Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
-// a wrong command line (one line on standard error says what was wrong).
+// a wrong command line (one line on standard error says what was wrong), 3 when another copy of
+// the game uses the data folder (one line, and in a window a message).
 //
 // Remote values given with --remote are handed to the services layer as they are: one that is
 // not "key=value" gets one error line there and the run goes on with the other values.
@@ -22,6 +23,7 @@
 #include "platform/services/services.h"
 #include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/folder_lock.h"
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/game_scenes.h"
@@ -276,6 +278,19 @@ int main(int argc, char** argv) {
         if (std::filesystem::is_regular_file(*options.screenshot, ignored)) {
             std::filesystem::remove(*options.screenshot, ignored);
         }
+    }
+
+    std::string inUse;
+    const std::optional<FolderLock> lock =
+        FolderLock::Acquire(DataFolder::Resolve(options.dataDir), inUse);
+    if (!lock) {
+        Log::Error("{}; quitting", inUse);
+        if (!options.headless) {
+            RenderSystem::ShowMessage("Quibbet",
+                                      "Quibbet is already running on this computer. Close it "
+                                      "first, then start the game again.");
+        }
+        return 3;
     }
 
     const auto wallStart = std::chrono::steady_clock::now();

@@ -157,6 +157,11 @@ bool RenderSystem::Open(int width, int height, const std::string& title) {
     return true;
 }
 
+bool RenderSystem::ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(),
+                                    S().window) == 0;
+}
+
 void RenderSystem::Close() {
     State& s = S();
     if (s.window == nullptr) return;

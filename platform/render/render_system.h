@@ -25,6 +25,9 @@ public:
     static void Close();
     /// The window is open and has a GL context.
     static bool IsOpen();
+    /// Shows `text` in a message box of its own and waits until the player closes it. Returns
+    /// false when there is no display to show it on.
+    static bool ShowMessage(const std::string& title, const std::string& text);
 
     /// Hooks the window to the world: events polled as the world's first input hook, the frame
     /// drawn as a render hook, closing the window asks the world to quit, minimising the window

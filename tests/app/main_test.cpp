@@ -1,5 +1,6 @@
 // The executable as a user runs it: its arguments, its exit codes, its last line of output, and
 // (when a display is there) a window run that ends in a screenshot.
+#include "platform/store/folder_lock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,19 @@ TEST_F(CommandLineTest, WrongArgumentsExitWithCodeTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+TEST_F(CommandLineTest, ASecondCopyOnTheSameDataFolderStopsWithOneLineAndCodeThree) {
+    std::string why;
+    std::optional<FolderLock> firstCopy = FolderLock::Acquire(temp / "data", why);
+    ASSERT_TRUE(firstCopy);
+    const RunResult second = Run("--headless --frames 2");
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_TRUE(second.out.empty());
+    EXPECT_EQ(second.ErrLinesWith("in use by another copy"), 1) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    firstCopy.reset();
+    EXPECT_EQ(Run("--headless --frames 2").exitCode, 0);
 }
 
 // Headless runs use a fixed step and the seeded random source: the bot's whole game replays.
