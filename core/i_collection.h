@@ -8,15 +8,14 @@
 
 #include <vector>
 
-class Object;
-
 class ICollection {
 public:
     virtual ~ICollection() = default;
     /// Chances per push, checked in order, of dropping a collectible.
     virtual const std::vector<float>& CollectiblesChances() const = 0;
-    /// The collectible template to drop for the chance `chance` of CollectiblesChances().
-    virtual Object* GetCollectible(float chance) = 0;
+    /// The template of the first kind, in collection order, not at its maximum whose chance is at
+    /// least `chance`; no template when there is none.
+    virtual ObjectTemplate GetCollectible(float chance) const = 0;
     /// The sum over all kinds of weight multiplier × pieces owned; the push value is multiplied
     /// by 1 + this.
     virtual float GetTotalWeightMultiplier() const = 0;

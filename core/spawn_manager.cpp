@@ -160,12 +160,12 @@ void SpawnManager::PushSpawn() {
     }
 
     spawnRoll = Random::Value();
-    if (ICollection* collection = Hook<ICollection>::Get()) {
+    if (const ICollection* collection = Hook<ICollection>::Get()) {
         for (float chance : collection->CollectiblesChances()) {
             if (spawnRoll > chance) continue;
-            if (Object* collectible = collection->GetCollectible(chance)) {
-                SwitchToDynamic(
-                    SpawnObjectFromPipe(ObjectTemplate{collectible->name}, mouth, kNoRotation));
+            if (const ObjectTemplate collectible = collection->GetCollectible(chance);
+                collectible.IsSet()) {
+                SwitchToDynamic(SpawnObjectFromPipe(collectible, mouth, kNoRotation));
             }
             break;
         }

@@ -28,6 +28,7 @@
 #include "progression/world_manager.h"
 #include "scenes/bot_arcade.h"
 #include "scenes/bot_bonus_levels.h"
+#include "scenes/bot_collection.h"
 #include "scenes/bot_goals.h"
 #include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
@@ -88,6 +89,8 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
+    world.Service<BotCollection>();
+    RunSummary::Current().AddWriter(&BotCollection::WriteSummary);
     return bot;
 }
 
@@ -131,6 +134,7 @@ void AutoplayBot::Tick() {
     if (BotMissions::CollectReward()) return;
     // Pickups go away if nobody taps them: they come before the bot's own round.
     if (BotPickups::TapPickup(now)) return;
+    if (BotCollection::TapCollectible(now)) return;
     // Between its moves the bot only watches (looking costs an interface hit test).
     if (now < nextTap && now < sweepEnds && now < nextShop) return;
     // A window over the table takes the fingers: deal with it first, as a player would.
@@ -168,6 +172,7 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
         BotMissions::Follow(hub);
         BotPickups::Follow(hub);
         BotLogin::Follow(hub);
+        BotCollection::Follow(hub);
         followed.push_back(hub);
     }
     followedHub = hub;

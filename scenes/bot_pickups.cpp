@@ -23,9 +23,14 @@ BotPickups* Current() {
     return world != nullptr ? world->FindService<BotPickups>() : nullptr;
 }
 
-/// Taps the screen where the camera sees `point`, unless a window is in the way there or it is
-/// off the screen; whether it tapped.
-bool TapAt(glm::vec3 point) {
+bool ColliderOn(const Object* object) {
+    const Collider* collider = object->GetComponentInChildren<Collider>();
+    return collider != nullptr && collider->enabled();
+}
+
+}  // namespace
+
+bool BotPickups::TapAt(glm::vec3 point) {
     const Camera* camera = Camera::Main();
     if (camera == nullptr) return false;
     const glm::vec3 screen = camera->WorldToScreenPoint(point);
@@ -37,13 +42,6 @@ bool TapAt(glm::vec3 point) {
     ScriptedInput::Tap(pixel, BotPickups::kFinger);
     return true;
 }
-
-bool ColliderOn(const Object* object) {
-    const Collider* collider = object->GetComponentInChildren<Collider>();
-    return collider != nullptr && collider->enabled();
-}
-
-}  // namespace
 
 BotPickups::BotPickups() {
     Runner::OnActed.Subscribe(this, [this](const char* kind) { ++runnersActed[kind]; });

@@ -4,6 +4,7 @@
 // summary.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -29,6 +30,9 @@ public:
     BotPickups(const BotPickups&) = delete;
     BotPickups& operator=(const BotPickups&) = delete;
 
+    /// Taps the screen where the camera sees `point` with the bot's finger, unless a window is
+    /// in the way there or it is off the screen; whether it tapped.
+    static bool TapAt(glm::vec3 point);
     /// Taps one pickup in view when one is due; true when it tapped.
     static bool TapPickup(double now);
     /// Starts counting a game scene's diamonds and chests (once per hub).

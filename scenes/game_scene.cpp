@@ -34,6 +34,7 @@
 #include "rewards/daily_gifts_screen.h"
 #include "rewards/rewards_screen.h"
 #include "scenes/bonus_entry.h"
+#include "scenes/collection_setup.h"
 #include "scenes/goals_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
@@ -353,6 +354,7 @@ GameSceneParts GameScene::Build() {
     parts.companions = BuildCompanions(parts);
     PlugManagerWindows(parts);
     GoalsSetup::Build(parts);
+    CollectionSetup::Build(parts);
     Object* managers = parts.table.levels->gameObject();
     parts.rewards =
         RewardsScreen::Build(parts.table.overlay, managers, parts.table.coreArea, *parts.gui);

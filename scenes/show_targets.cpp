@@ -50,6 +50,7 @@ const std::vector<Target>& Table() {
         {"statistics", Window(GuiWindow::Statistics)},
         {"login", Window(GuiWindow::DailyLogin)},
         {"gifts", Window(GuiWindow::FreeGift)},
+        {"collection", Window(GuiWindow::Collection)},
         {"piggy_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",

@@ -171,6 +171,10 @@ TEST_F(PickupTest, ASweepTakesAtMostItsBufferAndLeavesTheRest) {
 class FakeCollectible : public Behaviour, public ICollectible {
 public:
     void Collect() override { ++collected; }
+    void AutoCollect() override {}
+    int GetID() const override { return 0; }
+    int GetOwned() const override { return 0; }
+    int GetMax() const override { return 1; }
     int collected = 0;
 };
 

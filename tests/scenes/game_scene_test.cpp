@@ -15,6 +15,8 @@
 #include "core/spawn_manager.h"
 #include "core/tarrik_internal_behaviour.h"
 #include "goals/achievements_window.h"
+#include "goals/collectible.h"
+#include "goals/collection_manager.h"
 #include "goals/stats_window.h"
 #include "liveops/bootstrapper.h"
 #include "monetisation/ads_manager.h"
@@ -114,6 +116,20 @@ protected:
         Currency().AddMoney(Companion(CompanionType::ButtonPusher).GetCostWithButtonValue() +
                                 Companion(CompanionType::CoinCollector).GetCostWithButtonValue(),
                             true);
+    }
+
+    /// Takes the figurines off the table and stops them dropping: the few coins of a first world
+    /// bounce off them and out of the collector's ring.
+    static void NoFigurines() {
+        CollectionManager* collection = CollectionManager::Instance();
+        for (Collectible* entry : collection->collectibles)
+            entry->spawnChance = 0.0f;
+        collection->UpdateCollectibleSpawnChances();
+        std::vector<Collectible*> pieces;
+        Object::FindObjectsOfType(pieces);
+        for (Collectible* piece : pieces) {
+            if (!piece->IsUIItem) Pool::Despawn(piece->gameObject());
+        }
     }
 
     /// Counts the hub's notices from now on.
@@ -281,6 +297,7 @@ TEST_F(GameSceneTest, BoughtCompanionsPushAndCollectOnTheirOwn) {
 
 TEST_F(GameSceneTest, CompanionsAndFallingCoinsCarryOnThroughABonusAreaAndBack) {
     Boot();
+    NoFigurines();
     FundCompanions();
     BuyCompanion(CompanionType::ButtonPusher);
     FundCompanions();
