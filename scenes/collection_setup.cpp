@@ -70,8 +70,9 @@ CollectionManager* CollectionSetup::Build(GameSceneParts& parts) {
     Object* hud = parts.hud.storeButton != nullptr
                       ? parts.hud.storeButton->transform().Parent()->gameObject()
                       : canvas;
+    // Beside the statistics button, left of the goals' column (the arcade's cards stand under it).
     Button* icon = CollectionUI::BuildButton(
-        hud, {-24.0f, GoalsSetup::kColumnTop + 2.0f * GoalsSetup::kColumnStep}, *parts.gui);
+        hud, {-124.0f, GoalsSetup::kColumnTop + GoalsSetup::kColumnStep}, *parts.gui);
 
     Object* object = Object::Create("Collection");
     object->SetActive(false);

@@ -90,6 +90,8 @@ TEST_F(BotArcadeTest, TheBotFliesTheFlappyCoinToItsRewardAndBackToTheTable) {
 TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable) {
     GUIManager::Active()->ShowDailyBonusWindow(false);
     RhythmManager* rhythm = RhythmManager::Instance();
+    // The bot may have played a bonus level already while it saved for the companions.
+    const int played = Arcade().rhythmPlayed;
     ASSERT_TRUE(StepUntil([rhythm] { return rhythm->IsPlaying(); }, 30.0))
         << "the bot did not take the invitation";
     LevelManager* levels = LevelManager::Instance();
@@ -97,7 +99,7 @@ TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable)
     StepSeconds(0.1);
     EXPECT_TRUE(levels->RhythmActive()) << "the rhythm game keeps its area while it plays";
 
-    ASSERT_TRUE(StepUntil([] { return Arcade().rhythmPlayed == 1; }, 120.0));
+    ASSERT_TRUE(StepUntil([played] { return Arcade().rhythmPlayed == played + 1; }, 120.0));
     EXPECT_FALSE(rhythm->IsPlaying());
     EXPECT_GT(rhythm->totalPerfectBeats, rhythm->totalBeatsSpawned / 2)
         << "the bot should hit most notes dead on";
@@ -109,7 +111,7 @@ TEST_F(BotArcadeTest, TheBotPlaysTheDailyRhythmGameToItsRewardAndBackToTheTable)
     ExpectTheTableAtWork();
     nlohmann::json summary;
     BotBonusLevels::WriteSummary(summary);
-    EXPECT_EQ(summary["bonus_levels"]["rhythm"]["played"], 1);
+    EXPECT_EQ(summary["bonus_levels"]["rhythm"]["played"], played + 1);
     EXPECT_GT(summary["bonus_levels"]["rhythm"]["best_score"].get<double>(), 0.0);
 }
 
