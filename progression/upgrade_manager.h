@@ -28,9 +28,6 @@ class UpgradeManager : public Behaviour, public IPushUpgrades, public IUpgradeLi
 public:
     static UpgradeManager* Active() { return Singleton<UpgradeManager>::Get(); }
 
-    /// The upgrade now offered for free after a rewarded ad (nullptr: none).
-    static inline Event<Upgrade*> OnFreeBuyUpgradeChanged;
-
     /// Takes fresh copies of the game data's upgrade records.
     UpgradeManager();
 
@@ -90,7 +87,7 @@ public:
     BigNumber GetCurrentButtonValueReward(int levelOffset = 0) const;
     /// The gold value of one push in `worldId`: the button reward, capped at that world's
     /// level cap, times 1 + the collection's weight multiplier.
-    BigNumber GetPushValueForWorld(int worldId) const;
+    BigNumber GetPushValueForWorld(int worldId) const override;
     /// The push value of the current world: the base of most rewards.
     BigNumber GetCurrentPushValue() const override;
     /// The push value without the world cap.
@@ -118,7 +115,7 @@ public:
     Upgrade* Earthquake_upgrade() { return &earthquake_upgrade; }
     Upgrade* Mole_upgrade() { return &mole_upgrade; }
     Upgrade* Bomber_upgrade() { return &bomber_upgrade; }
-    Upgrade* FreeBuyUpgrade() const { return freeBuyUpgrade; }
+    Upgrade* FreeBuyUpgrade() const override { return freeBuyUpgrade; }
     /// Price of the cheapest purchasable upgrade: zero before the first look, -1 when none.
     const BigNumber& LowestCost() const { return lowestCost; }
     Upgrade* LowestCostUpgrade() const { return lowestCostUpgrade; }

@@ -3,6 +3,8 @@
 #include "core/button_manager.h"
 #include "core/game_events_manager.h"
 #include "core/i_ads.h"
+#include "core/i_push_upgrades.h"
+#include "core/i_worlds.h"
 #include "core/player_currency.h"
 #include "core/sfx_manager.h"
 #include "core/upgrade.h"
@@ -14,16 +16,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
-#include "progression/upgrade_manager.h"
-#include "progression/world_manager.h"
+#include "ui/i_upgrade_list.h"
 #include "ui/ui_phrases.h"
 
 #include <fmt/format.h>
 
 void UpgradeUI::Init(Upgrade* upgrade) {
     if (!followsFreeOffer) {
-        UpgradeManager::OnFreeBuyUpgradeChanged.Subscribe(this,
-                                                          &UpgradeUI::OnFreeBuyUpgradeChanged);
+        IUpgradeList::OnFreeBuyUpgradeChanged.Subscribe(this, &UpgradeUI::OnFreeBuyUpgradeChanged);
         followsFreeOffer = true;
     }
     upgradeToDisplay = upgrade;
@@ -49,7 +49,7 @@ void UpgradeUI::InitUI() {
 void UpgradeUI::Start() {
     if (upgradeUIType != UpgradeUIType::DisplayReward) return;
     if (upgradeToDisplay == nullptr) {
-        if (UpgradeManager* upgrades = UpgradeManager::Active())
+        if (IPushUpgrades* upgrades = Hook<IPushUpgrades>::Get())
             upgradeToDisplay = upgrades->ButtonValueUpgrade();
     }
     SetBuyable(false);
@@ -74,8 +74,8 @@ void UpgradeUI::OnDisable() {
 
 void UpgradeUI::OnDestroy() {
     if (followsFreeOffer) {
-        UpgradeManager::OnFreeBuyUpgradeChanged.Unsubscribe(this,
-                                                            &UpgradeUI::OnFreeBuyUpgradeChanged);
+        IUpgradeList::OnFreeBuyUpgradeChanged.Unsubscribe(this,
+                                                          &UpgradeUI::OnFreeBuyUpgradeChanged);
     }
     if (followsButton) {
         if (GameEventsManager* hub = GameEventsManager::Instance())
@@ -106,7 +106,7 @@ void UpgradeUI::UpdateCostRow() {
         level->text =
             fmt::format("{}{}/{}", levelPrefix, upgrade.level(), upgrade.gradualUnlock.maxLevel);
     }
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IUpgradeList* upgrades = Hook<IUpgradeList>::Get();
     if (freeBuyButton == nullptr) {
         Log::Error("FreeBuyButton is null or missing! : " + upgrade.name);
     } else if (ButtonManager::Instance() == nullptr) {
@@ -195,7 +195,7 @@ void UpgradeUI::UpdateRewardRow() {
             Log::Error("This case should never happen!");
             return;
     }
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IUpgradeList* upgrades = Hook<IUpgradeList>::Get();
     if (valueDisplay != nullptr && upgrades != nullptr)
         valueDisplay->text = upgrades->GetPushValueForWorld(CurrentWorldId()).ToString();
 }
@@ -207,7 +207,7 @@ void UpgradeUI::SetBuyable(bool buyable) {
 void UpgradeUI::BuyUpgrade() {
     Upgrade* upgrade = upgradeToDisplay;
     if (upgrade == nullptr || upgrade->IsMax()) return;
-    const UpgradeManager* upgrades = UpgradeManager::Active();
+    const IUpgradeList* upgrades = Hook<IUpgradeList>::Get();
     const bool free = upgrades != nullptr && upgrades->FreeBuyUpgrade() == upgrade;
     if (!free) {
         PlayerCurrency* currency = PlayerCurrency::Active();
