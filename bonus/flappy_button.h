@@ -5,6 +5,7 @@
 
 #include "bonus/bonus_button.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 
 class FlappyCoinManager;
 
@@ -14,7 +15,7 @@ public:
 
     /// Flaps since the last analytics report ("tracker:flappyButton", sent by the run's manager,
     /// which stays awake while the area is hidden).
-    static inline int buttonPresses = 0;
+    static inline WorldValue<int> buttonPresses{0};
 
     /// The run the button plays (set when the level is built).
     FlappyCoinManager* manager = nullptr;

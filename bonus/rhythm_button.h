@@ -4,6 +4,7 @@
 
 #include "bonus/bonus_button.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 
 class RhythmManager;
 
@@ -12,7 +13,7 @@ public:
     static RhythmButton* Active() { return Singleton<RhythmButton>::Get(); }
 
     /// A finger or the key holds the button.
-    static inline bool PressingButton = false;
+    static inline WorldValue<bool> PressingButton{false};
 
     /// The run the button plays (set when the level is built).
     RhythmManager* manager = nullptr;

@@ -12,7 +12,7 @@ namespace {
 struct RemoteSwitch {
     const char* key;
     std::string ABTestingManager::*defaultValue;
-    std::string* value;
+    WorldValue<std::string>* value;
 };
 
 // In the order they are read.
@@ -43,7 +43,7 @@ void ABTestingManager::OnDestroy() {
     if (Instance() != this) return;
     Singleton<ABTestingManager>::Unregister(this);
     for (const RemoteSwitch& entry : kSwitches)
-        entry.value->clear();
+        entry.value->Get().clear();
 }
 
 Routine ABTestingManager::WaitForAnalyticsServer() {
@@ -65,8 +65,8 @@ Routine ABTestingManager::WaitForAnalyticsServer() {
         *entry.value = analytics.GetRemoteConfigsValueAsString(
             entry.key, defaults != nullptr ? defaults->*entry.defaultValue : std::string());
     }
-    Log::Info("Values Received : inter_time : " + inter_time +
-              " ### piles_enabled : " + piles_enabled + " ### use_flatkit : " + use_flatkit +
-              " ### use_newui : " + use_newui + " ### inter_reset : " + inter_reset +
-              " ### inter_rain : " + inter_rain + " ### anim_type : " + anim_type);
+    Log::Info("Values Received : inter_time : " + inter_time.Get() + " ### piles_enabled : " +
+              piles_enabled.Get() + " ### use_flatkit : " + use_flatkit.Get() +
+              " ### use_newui : " + use_newui.Get() + " ### inter_reset : " + inter_reset.Get() +
+              " ### inter_rain : " + inter_rain.Get() + " ### anim_type : " + anim_type.Get());
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 
 #include <string>
 
@@ -39,17 +40,17 @@ public:
 
     // The fetched values; empty until fetched.
     /// Interstitial interval: "none", "30s", "60s" or "90s".
-    static inline std::string inter_time;
+    static inline WorldValue<std::string> inter_time{std::string()};
     /// Recorded only.
-    static inline std::string use_newui;
+    static inline WorldValue<std::string> use_newui{std::string()};
     /// Recorded only.
-    static inline std::string inter_reset;
+    static inline WorldValue<std::string> inter_reset{std::string()};
     /// "1": coin piles are shown.
-    static inline std::string piles_enabled;
+    static inline WorldValue<std::string> piles_enabled{std::string()};
     /// Empty or "0": the standard material style; anything else the flat style.
-    static inline std::string use_flatkit;
+    static inline WorldValue<std::string> use_flatkit{std::string()};
     /// Exactly "1": interstitials alternate with the coin-rain offer.
-    static inline std::string inter_rain;
+    static inline WorldValue<std::string> inter_rain{std::string()};
     /// Name of the menu buttons' animation pair.
-    static inline std::string anim_type;
+    static inline WorldValue<std::string> anim_type{std::string()};
 };

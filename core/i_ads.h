@@ -2,6 +2,7 @@
 // ads manager sets), and to show one. The ads manager registers itself as Hook<IAds>; without it
 // no ad shows.
 #pragma once
+#include "platform/engine/world_value.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +15,7 @@ public:
     static constexpr int interstitial_every_x_ui_clicks = 6;
 
     /// An interstitial or rewarded video covers the game.
-    static inline bool WatchingAd = false;
+    static inline WorldValue<bool> WatchingAd{false};
 
     virtual ~IAds() = default;
     /// Shows a rewarded video for `origin` (the placement name); `func` is paid once earned.

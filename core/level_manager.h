@@ -9,6 +9,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/world_value.h"
 
 class LevelManager : public Behaviour {
 public:
@@ -16,8 +17,8 @@ public:
 
     /// Presses of the pig and flappy entries since they were last reported (the usage trackers
     /// "tracker:pigButton" and "tracker:flappyButton", sent when the app pauses or quits).
-    static inline int pigButtonPresses = 0;
-    static inline int flappyButtonPresses = 0;
+    static inline WorldValue<int> pigButtonPresses{0};
+    static inline WorldValue<int> flappyButtonPresses{0};
 
     /// The area roots, set when the scene is built.
     Object* core = nullptr;

@@ -18,7 +18,7 @@ MaterialStyle MaterialManager::StyleFor(std::string_view useFlatkit) {
 }
 
 void MaterialManager::Initialize() {
-    ActiveStyle = StyleFor(ABTestingManager::use_flatkit);
+    ActiveStyle = StyleFor(ABTestingManager::use_flatkit.Get());
     for (const MaterialTestObject& styled : materialTestObjects)
         Apply(styled);
     for (const ObjectMaterialManager* group : objectMaterialManagers) {

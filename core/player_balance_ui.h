@@ -5,6 +5,7 @@
 
 #include "core/big_number.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/world_value.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,7 +16,7 @@ class Text;
 class PlayerBalanceUI : public Behaviour {
 public:
     /// The world point behind the gold balance text (set when the display is created).
-    static inline glm::vec3 CurrencyUI_WorldPos{0.0f};
+    static inline WorldValue<glm::vec3> CurrencyUI_WorldPos{glm::vec3(0.0f)};
 
     /// `goldText` defaults to the first text on this object or below it; without `keyText`
     /// the key count is not shown. The main camera and the texts' canvas must exist already.

@@ -59,7 +59,7 @@ void PlayerCurrency::Start() {
     LoadAll();
 
     PlayerWallet* wallet = PlayerWallet::Active();
-    if (const std::optional<int> piles = ParseWhole(ABTestingManager::piles_enabled)) {
+    if (const std::optional<int> piles = ParseWhole(ABTestingManager::piles_enabled.Get())) {
         UsePiles = *piles == 1;
         PileManager* pileManager = PileManager::Active();
         if (UsePiles && pileManager != nullptr && wallet != nullptr) {

@@ -6,6 +6,7 @@
 #include "core/big_number.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 
 #include <cstdint>
@@ -20,9 +21,9 @@ public:
     static PlayerCurrency* Active() { return Singleton<PlayerCurrency>::Get(); }
 
     /// Called after every change of gold.
-    static inline Event<> OnPlayerGoldBalanceChanged;
+    static inline WorldEvent<> OnPlayerGoldBalanceChanged;
     /// Called after every change of keys.
-    static inline Event<> OnPlayerKeyBalanceChanged;
+    static inline WorldEvent<> OnPlayerKeyBalanceChanged;
 
     static constexpr std::string_view PLAYER_GOLD_BALANCE = "PLAYER_GOLD_BALANCE";
     static constexpr std::string_view PLAYER_KEYS_BALANCE = "PLAYER_KEYS_BALANCE";

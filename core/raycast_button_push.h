@@ -6,6 +6,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 
 class Camera;
 class Transform;
@@ -32,9 +33,9 @@ public:
     float targetLocalZ = -0.45f;
 
     /// A finger is holding the button (looting waits while it does).
-    static inline bool PressingButton = false;
+    static inline WorldValue<bool> PressingButton{false};
     /// Presses since the last analytics report.
-    static inline int buttonPresses = 0;
+    static inline WorldValue<int> buttonPresses{0};
 
     void Awake() override;
     void Start() override;

@@ -414,7 +414,7 @@ void SpawnManager::LootCoin(LootableCurrency* dataPointer, Object* instancedCoin
     const IVault* vault = Hook<IVault>::Get();
     const glm::vec3 target = vault != nullptr && vault->HasVault()
                                  ? vault->CoinTargetPos()
-                                 : PlayerBalanceUI::CurrencyUI_WorldPos - kUp * uiPosOffsetY;
+                                 : PlayerBalanceUI::CurrencyUI_WorldPos.Get() - kUp * uiPosOffsetY;
     dataPointer->FlyToPosition(target, (coinPos.y + target.y) * 0.5f);
 }
 

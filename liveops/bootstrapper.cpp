@@ -33,7 +33,7 @@ Routine Bootstrapper::Boot() {
 
     if (gnm != nullptr) co_await gnm->Init();
     co_await ABTestingManager::WaitForAnalyticsServer();
-    if (bam != nullptr) bam->Init(ABTestingManager::anim_type);
+    if (bam != nullptr) bam->Init(ABTestingManager::anim_type.Get());
 
     // The SDK calls back on a later frame, when this object may already be gone: the flag is
     // shared with the callback rather than kept here.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 #include "platform/services/purchase_service.h"
 
 #include <map>
@@ -30,7 +31,7 @@ public:
     static constexpr int kCoinPackCount = 5;
     static constexpr int kKeyPackCount = 3;
     /// The non-consumable that removes the ads.
-    static inline std::string removeAdsProductId = "remove_advertisements";
+    static inline WorldValue<std::string> removeAdsProductId{"remove_advertisements"};
     /// Completed purchases of gold or keys not yet added to the balances: a JSON array of
     /// {"product", "transaction"}, kept until the game scene's balances are loaded.
     static constexpr std::string_view PENDING_PURCHASE_GRANTS = "PENDING_PURCHASE_GRANTS";

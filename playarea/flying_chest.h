@@ -11,6 +11,7 @@
 #include "platform/curves/animation_curve.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 
 #include <glm/vec3.hpp>
@@ -24,7 +25,7 @@ class Text;
 class FlyingChest : public Behaviour, public ILootable {
 public:
     /// A chest paid out (its video was watched to the end).
-    static inline Event<> OnFlyingChestClaimed;
+    static inline WorldEvent<> OnFlyingChestClaimed;
 
     /// The rewarded-video placement of the chest.
     static constexpr const char* kPlacement = "Flying Chest";

@@ -9,6 +9,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 #include "platform/pool/pool.h"
 #include "progression/i_runner.h"
@@ -25,7 +26,7 @@ class Runner : public Behaviour, public IRunner {
 public:
     /// A runner's act released its push: the kind that acted ("dynamite", "hammer", "bomber",
     /// "mole", "giant_kick", "giant_hand"). Raised once per act, after the push.
-    static inline Event<const char*> OnActed;
+    static inline WorldEvent<const char*> OnActed;
 
     /// Walking speed parameter: each leg lasts 1/moveSpeed seconds; Initialize overwrites it.
     float moveSpeed = 1.0f;

@@ -10,6 +10,7 @@
 #include "core/i_tap_tap.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 #include "platform/pool/pool.h"
 
@@ -22,7 +23,7 @@ class Transform;
 class TapTapReward : public Behaviour, public ITapTap {
 public:
     /// A runner threw its reward (its video was watched to the end).
-    static inline Event<> OnTapTapRewardThrown;
+    static inline WorldEvent<> OnTapTapRewardThrown;
 
     /// The walking rate: each leg lasts 1/moveSpeed seconds at full speed.
     float moveSpeed = 5.0f;

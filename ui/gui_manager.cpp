@@ -49,7 +49,7 @@ constexpr std::array<std::string_view, GUIManager::kWindowCount> kWindowNames{
 };
 
 /// The press counter a window's button raises when the window ends open, or nullptr.
-int* PressCounter(GuiWindow id) {
+WorldValue<int>* PressCounter(GuiWindow id) {
     switch (id) {
         case GuiWindow::Store:
             return &GUIManager::storeButtonPresses;
@@ -87,7 +87,7 @@ Event<>* OpeningNotice(GuiWindow id) {
 /// The trackers sent on pause and quit, with their counters.
 struct Tracker {
     const char* name;
-    int* counter;
+    WorldValue<int>* counter;
 };
 const std::array<Tracker, 7> kTrackers{{
     {"tracker:worldButton", &GUIManager::worldButtonPresses},
@@ -235,7 +235,7 @@ void GUIManager::Toggle(GuiWindow id) {
         Hide(id);
     }
     if (!opening) return;
-    if (int* counter = PressCounter(id)) ++*counter;
+    if (WorldValue<int>* counter = PressCounter(id)) ++*counter;
     if (id == GuiWindow::Achievements) {
         if (GameEventsManager* hub = GameEventsManager::Instance())
             hub->OnAchievementsWindowOpened.Raise();

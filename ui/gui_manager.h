@@ -25,6 +25,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 #include "platform/pool/pool.h"
 #include "platform/render/animator.h"
 
@@ -127,13 +128,13 @@ public:
     ObjectTemplate rewardClaimedEffect;
 
     // Presses of the main windows' buttons since the last report (see [Trackers and clicks]).
-    static inline int worldButtonPresses = 0;
-    static inline int collectionButtonPresses = 0;
-    static inline int storeButtonPresses = 0;
-    static inline int helpButtonPresses = 0;
-    static inline int spinButtonPresses = 0;
-    static inline int upgradesButtonPresses = 0;
-    static inline int companionsButtonPresses = 0;
+    static inline WorldValue<int> worldButtonPresses{0};
+    static inline WorldValue<int> collectionButtonPresses{0};
+    static inline WorldValue<int> storeButtonPresses{0};
+    static inline WorldValue<int> helpButtonPresses{0};
+    static inline WorldValue<int> spinButtonPresses{0};
+    static inline WorldValue<int> upgradesButtonPresses{0};
+    static inline WorldValue<int> companionsButtonPresses{0};
 
     void Awake() override;
     /// The start pass: counters, boost buttons, upgrade rows, then every window opened once so

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class Upgrade;
 class IUpgradeList {
 public:
     /// The upgrade now offered for free after a rewarded ad changed (nullptr: none).
-    static inline Event<Upgrade*> OnFreeBuyUpgradeChanged;
+    static inline WorldEvent<Upgrade*> OnFreeBuyUpgradeChanged;
 
     virtual ~IUpgradeList() = default;
     /// Whether the list is built (the upgrade manager builds it when first initialised).

@@ -8,6 +8,7 @@
 
 #include "core/big_number.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ struct RewardVideoMultiplier {
 class RankRewardUI : public Behaviour {
 public:
     /// Raised on every claim, plain or multiplied.
-    static inline Event<> onRewardClaimed;
+    static inline WorldEvent<> onRewardClaimed;
 
     static constexpr const char* kClaimWithAdPlacement = "Claim With Ad";
     static constexpr const char* kTimingBarPlacement = "Timing Bar";

@@ -50,7 +50,7 @@ TEST_F(ABTestingTest, WaitsForTheRemoteConfigurationThenFetchesEachValueWithItsD
     RoutineHandle fetch = Fetch();
     StepFrames(30);
     EXPECT_TRUE(host->IsRoutineRunning(fetch));
-    EXPECT_TRUE(ABTestingManager::inter_time.empty()) << "nothing before the configuration";
+    EXPECT_TRUE(ABTestingManager::inter_time.Get().empty()) << "nothing before the configuration";
 
     analytics->remoteReady = true;
     Step();
@@ -94,7 +94,7 @@ TEST_F(ABTestingTest, TheValuesLastAsLongAsTheManager) {
     Object::Destroy(manager->gameObject());
     Step();
     EXPECT_EQ(ABTestingManager::Instance(), nullptr);
-    EXPECT_TRUE(ABTestingManager::piles_enabled.empty()) << "the next run fetches again";
+    EXPECT_TRUE(ABTestingManager::piles_enabled.Get().empty()) << "the next run fetches again";
 }
 
 TEST_F(ABTestingTest, WithoutAManagerEveryValueIsLeftToItsReader) {
@@ -107,7 +107,6 @@ TEST_F(ABTestingTest, WithoutAManagerEveryValueIsLeftToItsReader) {
     EXPECT_TRUE(log.HasError("Instance not found! Name: ABTestingManager"));
     EXPECT_EQ(ABTestingManager::anim_type, "shake");
     EXPECT_EQ(ABTestingManager::inter_time, "");
-    ABTestingManager::anim_type.clear();
 }
 
 }  // namespace

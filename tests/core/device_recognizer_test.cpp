@@ -13,13 +13,11 @@ namespace {
 class DeviceTest : public WorldFixture {
 protected:
     void SetUp() override {
-        DeviceRecognizer::deviceType = DeviceType::None;
         Object* eye = Object::Create("Main Camera");
         eye->tag = "MainCamera";
         eye->AddComponent<Camera>();
     }
     void TearDown() override {
-        DeviceRecognizer::deviceType = DeviceType::None;
         Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
         WorldFixture::TearDown();
     }

@@ -16,11 +16,6 @@ protected:
         CoreSceneFixture::SetUp();
         Step();
     }
-
-    void TearDown() override {
-        ABTestingManager::use_flatkit.clear();
-        CoreSceneFixture::TearDown();
-    }
 };
 
 TEST_F(MaterialManagerTest, TheRemoteSettingChoosesTheArtStyle) {

@@ -53,8 +53,8 @@ TEST_F(BalanceDisplay, TheBalancePointLiesBehindTheGoldText) {
     EXPECT_EQ(display->goldText, gold);
     const glm::vec2 screen = RectTransform::Of(gold->gameObject())->ScreenPosition();
     const glm::vec3 expected = camera->ScreenToWorldPoint({screen.x, screen.y, 5.0f});
-    EXPECT_LT(glm::distance(PlayerBalanceUI::CurrencyUI_WorldPos, expected), 1e-4f);
-    EXPECT_GT(PlayerBalanceUI::CurrencyUI_WorldPos.y, 0.0f);  // the text is near the top
+    EXPECT_LT(glm::distance(PlayerBalanceUI::CurrencyUI_WorldPos.Get(), expected), 1e-4f);
+    EXPECT_GT(PlayerBalanceUI::CurrencyUI_WorldPos.Get().y, 0.0f);  // the text is near the top
 }
 
 TEST_F(BalanceDisplay, TheExchangeLineShowsTheRatioOfNeighbouringCoins) {

@@ -121,10 +121,7 @@ TEST_F(Currency, GoldIsReadBackOnTheFirstFrame) {
     EXPECT_GE(goldNotices, 1);
 }
 
-class PilesSetting : public Currency, public ::testing::WithParamInterface<const char*> {
-protected:
-    ~PilesSetting() override { ABTestingManager::piles_enabled.clear(); }
-};
+class PilesSetting : public Currency, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PilesSetting, OnlyTheWholeNumberOneSwitchesPilesOn) {
     ABTestingManager::piles_enabled = GetParam();

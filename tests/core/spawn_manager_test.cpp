@@ -47,11 +47,6 @@ protected:
         }
     }
 
-    void TearDown() override {
-        AdsManager::WatchingAd = false;
-        CoreSceneFixture::TearDown();
-    }
-
     const CoinData* Coin(int index) const { return scene.wallet->AllCoinsSorted()[index]; }
 
     /// The denominations of the coins on the table, in drop order, as their values.

@@ -60,7 +60,6 @@ protected:
         Services::Reset();
         Clock::SetOverride(std::nullopt);
         SetTimeZone("UTC0");
-        AdsManager::WatchingAd = false;
     }
 
     void Boot() { manager->StartRoutine(manager->Init()); }

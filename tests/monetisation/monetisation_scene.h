@@ -41,7 +41,6 @@ protected:
     void TearDown() override {
         WorldFixture::TearDown();
         Services::Reset();
-        AdsManager::WatchingAd = false;
     }
 
     /// The ads manager, started, with its first rewarded ad and interstitial loaded.

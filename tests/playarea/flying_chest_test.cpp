@@ -30,10 +30,6 @@ protected:
         FlyingChest::OnFlyingChestClaimed.Subscribe(this, [this] { ++claimed; });
         chest->Initialize(kTarget);
     }
-    void TearDown() override {
-        FlyingChest::OnFlyingChestClaimed.UnsubscribeAll(this);
-        PickupScene::TearDown();
-    }
 
     Object* carrier = nullptr;
     FlyingChest* chest = nullptr;

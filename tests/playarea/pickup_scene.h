@@ -26,10 +26,6 @@ protected:
         Object::Create("Ads")->AddComponent<AdsManager>();
         StepFrames(3);
     }
-    void TearDown() override {
-        CoreSceneFixture::TearDown();
-        AdsManager::WatchingAd = false;
-    }
 
     /// Steps until no ad covers the game (at most a second).
     void StepUntilAdDone() {

@@ -47,10 +47,6 @@ protected:
         Step();
         Runner::OnActed.Subscribe(this, [this](const char* kind) { acted.emplace_back(kind); });
     }
-    void TearDown() override {
-        Runner::OnActed.UnsubscribeAll(this);
-        CoreSceneFixture::TearDown();
-    }
 
     /// Sends the kind from the left of the pipe, as the upgrades do.
     Runner* Send(const Kind& kind, float speed = kSpeed) {

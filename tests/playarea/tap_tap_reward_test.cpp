@@ -34,10 +34,6 @@ protected:
         Step();  // the balloons are picked
         built->GetComponentsInChildren(parts);
     }
-    void TearDown() override {
-        TapTapReward::OnTapTapRewardThrown.UnsubscribeAll(this);
-        PickupScene::TearDown();
-    }
 
     TapTapReward* runner = nullptr;
     std::vector<TapTapRewardChild*> parts;

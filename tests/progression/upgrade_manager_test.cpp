@@ -32,11 +32,7 @@ protected:
         UpgradeManager::OnFreeBuyUpgradeChanged.Subscribe(
             this, [this](Upgrade* offered) { offers.push_back(offered); });
     }
-    ~Upgrades() override {
-        UpgradeManager::OnFreeBuyUpgradeChanged.UnsubscribeAll(this);
-        Services::Reset();
-        AdsManager::WatchingAd = false;
-    }
+    ~Upgrades() override { Services::Reset(); }
 
     /// Starts the scene (first frame) and initialises the manager.
     void Begin() {

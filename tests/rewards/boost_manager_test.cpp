@@ -55,8 +55,6 @@ protected:
     }
     void TearDown() override {
         scene.events->OnButtonPressed.UnsubscribeAll(this);
-        AdsManager::WatchingAd = false;
-        ABTestingManager::inter_rain.clear();
         CoreSceneFixture::TearDown();
     }
 

@@ -192,16 +192,10 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
 }
 
 TEST_F(GameSceneTest, ASquareScreenPutsUpTheTabletWalls) {
-    // The device type is worked out once per run: this run starts over, and so do the next.
+    // The device type is worked out once per run, and each run is a new world.
     struct TabletScreen {
-        TabletScreen() {
-            Screen::SetSize(1536, 2048);
-            DeviceRecognizer::deviceType = DeviceType::None;
-        }
-        ~TabletScreen() {
-            Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-            DeviceRecognizer::deviceType = DeviceType::None;
-        }
+        TabletScreen() { Screen::SetSize(1536, 2048); }
+        ~TabletScreen() { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
     } tablet;
     Boot();
     EXPECT_EQ(DeviceRecognizer::GetDeviceType(), DeviceType::Tablet);

@@ -76,9 +76,6 @@ protected:
     void TearDown() override {
         WorldFixture::TearDown();
         Clock::SetOverride(std::nullopt);
-        AdsManager::WatchingAd = false;
-        ABTestingManager::inter_time.clear();
-        ABTestingManager::inter_rain.clear();
         Services::Reset();
     }
 

@@ -21,10 +21,6 @@ protected:
         RankRewardUI::onRewardClaimed.Subscribe(this, [this] { ++claims; });
         Step();
     }
-    void TearDown() override {
-        RankRewardUI::onRewardClaimed.UnsubscribeAll(this);
-        WindowsScene::TearDown();
-    }
     /// Steps until the coins in flight are on the table or in the balance.
     void Settle() { StepSeconds(3.0); }
 

@@ -29,10 +29,6 @@ protected:
         worlds = Object::Create("Worlds")->AddComponent<WorldManager>();
         gui = WindowBuilder::Build(scene.overlay, Object::Create("Window Manager"));
     }
-    void TearDown() override {
-        CoreSceneFixture::TearDown();
-        AdsManager::WatchingAd = false;
-    }
 
     /// The cost rows of the upgrades list, top to bottom.
     std::vector<UpgradeUI*> Rows() const {
