@@ -1,5 +1,7 @@
 #include "liveops/attribution_handler.h"
 
+#include "liveops/attribution_conversions.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
@@ -10,7 +12,13 @@ std::string AttributionHandler::API_KEY() {
 }
 
 void AttributionHandler::Awake() {
-    Singleton<AttributionHandler>::Register(this, SingletonPolicy::KeepFirst);
+    if (Singleton<AttributionHandler>::Register(this, SingletonPolicy::KeepFirst))
+        Hook<IPurchaseReports>::Register(this);
+}
+
+void AttributionHandler::ReportPurchase(const Product& purchase, double usd) {
+    OnProcessPurchase(purchase);
+    AttributionConversions::IncIAP(usd);
 }
 
 void AttributionHandler::OnDestroy() {

@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "monetisation/i_purchase_reports.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
 #include "platform/services/purchase_service.h"
 
-class AttributionHandler : public Behaviour {
+class AttributionHandler : public Behaviour, public IPurchaseReports {
 public:
     static AttributionHandler* Instance() { return Singleton<AttributionHandler>::Get(); }
     /// The attribution service's API key, a setting of the build (data/settings.json).
@@ -35,6 +36,9 @@ public:
     /// purchase data and signature taken from the receipt's "Payload". A receipt that is not a
     /// JSON object sends nothing.
     static void OnProcessPurchase(const Product& purchase);
+    /// Forwards the purchase (OnProcessPurchase) and counts its price toward the conversion
+    /// values.
+    void ReportPurchase(const Product& purchase, double usd) override;
 
 private:
     void Connect();

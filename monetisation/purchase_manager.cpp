@@ -1,10 +1,10 @@
 #include "monetisation/purchase_manager.h"
 
 #include "core/player_currency.h"
-#include "liveops/attribution_conversions.h"
-#include "liveops/attribution_handler.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/i_purchase_reports.h"
 #include "monetisation/shop_manager.h"
+#include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
@@ -160,9 +160,10 @@ const Product* PurchaseManager::GetRemoveAdsProduct() const {
 
 void PurchaseManager::ProcessPurchase(const Product& args) {
     const std::string& id = args.definition.id;
-    AttributionHandler::OnProcessPurchase(args);
-    const auto price = productPrices_usd.find(id);
-    AttributionConversions::IncIAP(price != productPrices_usd.end() ? price->second : 0.0f);
+    if (IPurchaseReports* reports = Hook<IPurchaseReports>::Get()) {
+        const auto price = productPrices_usd.find(id);
+        reports->ReportPurchase(args, price != productPrices_usd.end() ? price->second : 0.0f);
+    }
 
     if (id == removeAdsProductId) {
         Log::Info("ProcessPurchase: PASS. Product: '{}'", id);

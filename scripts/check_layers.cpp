@@ -1,20 +1,16 @@
 // The layer check: every #include "folder/..." in the sources names a folder at or below the
 // including file's own in layers.txt. Prints one line per upward include,
 //     core/spawn_manager.cpp:12: core -> time (time/offline_manager.h)
-// and fails when there is any. Includes listed in layers_known.txt are old ones on their way
-// out: they are counted, not failed; a listed include that is gone is reported so the list can
-// shrink.
+// and fails when there is any; the ctest layer_order runs it over the repository.
 //
-// Usage: check_layers SOURCE_DIR  (reads SOURCE_DIR/layers.txt and SOURCE_DIR/layers_known.txt)
+// Usage: check_layers SOURCE_DIR  (reads SOURCE_DIR/layers.txt)
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,15 +45,8 @@ int main(int argc, char** argv) {
         std::cerr << "check_layers: " << (root / "layers.txt").string() << " names no folder\n";
         return 2;
     }
-    std::set<std::pair<std::string, std::string>> known;
-    for (const std::string& line : Lines(root / "layers_known.txt")) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos)
-            known.emplace(line.substr(0, space), line.substr(space + 1));
-    }
 
     const std::regex include(R"(^\s*#\s*include\s*"(([^/"]+)/[^"]*)\")");
-    std::set<std::pair<std::string, std::string>> seenKnown;
     int upward = 0;
     int files = 0;
     for (const auto& [folder, ownRank] : rank) {
@@ -75,23 +64,12 @@ int main(int argc, char** argv) {
                 if (!std::regex_search(line, match, include)) continue;
                 const auto target = rank.find(match[2].str());
                 if (target == rank.end() || target->second <= ownRank) continue;
-                const std::pair<std::string, std::string> edge{file, match[1].str()};
-                if (known.count(edge) != 0) {
-                    seenKnown.insert(edge);
-                    continue;
-                }
                 ++upward;
                 std::cout << file << ":" << number << ": " << folder << " -> " << target->first
                           << " (" << match[1].str() << ")\n";
             }
         }
     }
-    for (const auto& edge : known) {
-        if (seenKnown.count(edge) == 0)
-            std::cout << "layers_known.txt: " << edge.first << " -> " << edge.second
-                      << " is gone; remove its line\n";
-    }
-    std::cout << files << " files, " << upward << " upward includes, " << seenKnown.size()
-              << " old ones still listed\n";
+    std::cout << files << " files, " << upward << " upward includes\n";
     return upward == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/game_events_manager.h"
+#include "liveops/attribution_handler.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/object.h"
 #include "platform/services/services.h"
@@ -34,6 +35,8 @@ protected:
 
         managers = Object::Create("Managers");
         hub = managers->AddComponent<GameEventsManager>();
+        // The boot creates it in the game; purchases are reported through it.
+        managers->AddComponent<AttributionHandler>();
         hub->OnRewardAdWatched.Subscribe(this, [this] { ++rewardAdsWatched; });
         hub->OnInterstitialThrown.Subscribe(this, [this] { ++interstitialsThrown; });
     }
