@@ -1,6 +1,7 @@
 // quibbet: the game in a window, or headless for tests, bots and benchmarks.
 //
-//   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--verbose]
+//   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--data D]
+//   [--verbose]
 //           [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
 //           [--show NAME]
 //
@@ -23,6 +24,7 @@
 #include "platform/services/services.h"
 #include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/design_folder.h"
 #include "platform/store/folder_lock.h"
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
@@ -62,6 +64,8 @@ struct Options {
     std::optional<double> seconds;
     uint64_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
+    /// The designer data folder (--data, else $QUIBBET_DATA).
+    std::optional<std::filesystem::path> designData;
     bool verbose = false;
     bool autoplay = false;
     std::vector<std::string> remote;
@@ -100,6 +104,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     framesOption->excludes(secondsOption);
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     auto* dataOption = app.add_option("--data-dir", dataDir, "Folder for the store and saves");
+    std::string designData;
+    auto* designOption = app.add_option(
+        "--data", designData,
+        "Folder of the designer data (data files, settings, remote defaults, phrase tables)");
     app.add_flag("--verbose", options.verbose, "Log information lines to standard error");
     app.add_flag("--autoplay", options.autoplay,
                  "Let the bot play: push, loot, buy the cheapest levels, move on to new worlds");
@@ -142,6 +150,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     if (secondsOption->count() > 0) options.seconds = seconds;
     options.seed = seedOption->count() > 0 ? seed : std::random_device{}();
     if (dataOption->count() > 0) options.dataDir = dataDir;
+    const char* fromEnvironment = std::getenv("QUIBBET_DATA");
+    if (designOption->count() > 0) {
+        options.designData = designData;
+    } else if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        options.designData = fromEnvironment;
+    }
+    std::string why;
+    if (options.designData && !DesignFolder::Use(*options.designData, why)) {
+        std::fprintf(stderr, "quibbet: %s %s (see quibbet --help)\n",
+                     designOption->count() > 0 ? "--data:" : "QUIBBET_DATA:", why.c_str());
+        return 2;
+    }
     if (screenshotOption->count() > 0) options.screenshot = screenshot;
     return std::nullopt;
 }
@@ -156,9 +176,10 @@ std::filesystem::path OpenStore(World& world, const Options& options) {
     if (error) {
         Log::Error("Data folder {} cannot be created ({}); progress stays in memory",
                    folder.string(), error.message());
+        DataFolder::MarkUnwritable(folder);
     } else {
         DataFolder::SetCurrent(folder);
-        Prefs::Open(folder);
+        if (!Prefs::Open(folder)) DataFolder::MarkUnwritable(folder);
     }
     world.AddEndOfFrameHook([] { Prefs::Tick(Time::realtimeSinceStartupAsDouble()); });
     world.AddPauseHook([](bool paused) {

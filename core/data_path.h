@@ -3,6 +3,5 @@
 
 #include <filesystem>
 
-/// The data folder: $QUIBBET_DATA when it names a folder; else a "data" folder holding
-/// coins.json next to the executable; else the source tree's data folder of the build.
+/// The designer data folder (DesignFolder::Get: --data, else $QUIBBET_DATA, else the game's own).
 std::filesystem::path GameDataFolder();

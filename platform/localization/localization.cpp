@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/store/design_folder.h"
 #include "platform/store/json_text.h"
 #include "platform/store/prefs.h"
 
@@ -31,7 +32,7 @@ Tables& State() {
 
 Tables& Loaded() {
     Tables& tables = State();
-    if (!tables.loaded) Localization::Load(QUIBBET_DATA_DIR "/localization");
+    if (!tables.loaded) Localization::Load(DesignFolder::Get() / "localization");
     return tables;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"
+#include "platform/store/data_folder.h"
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path)) {}
 
@@ -13,7 +14,8 @@ void JsonLinesFile::Append(nlohmann::json record) {
         out.open(path, std::ios::app);
         if (!out.is_open()) {
             failed = true;
-            Log::Error("{}: cannot be written; its records are dropped", path.string());
+            if (!DataFolder::IsMarkedUnwritable(path.parent_path()))
+                Log::Error("{}: cannot be written; its records are dropped", path.string());
             return;
         }
     }

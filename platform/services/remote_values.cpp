@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/store/design_folder.h"
 #include "platform/store/json_text.h"
 
 namespace {
@@ -23,7 +24,7 @@ void MergeFile(const std::filesystem::path& file, bool required, RemoteValueMap&
 }  // namespace
 
 std::filesystem::path RemoteValues::DefaultsFile() {
-    return QUIBBET_DATA_DIR "/remote_defaults.json";
+    return DesignFolder::Get() / "remote_defaults.json";
 }
 
 RemoteValueMap RemoteValues::Load(const std::filesystem::path& defaultsFile,

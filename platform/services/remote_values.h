@@ -12,7 +12,7 @@ using RemoteValueMap = std::map<std::string, std::string>;
 
 class RemoteValues {
 public:
-    /// The game's own defaults file (data/remote_defaults.json).
+    /// The defaults file of the designer data folder (remote_defaults.json there).
     static std::filesystem::path DefaultsFile();
 
     /// Layers `defaultsFile` < `overrideFile` < `arguments` (each "key=value", later wins).

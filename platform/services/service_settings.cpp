@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/store/design_folder.h"
 #include "platform/store/json_text.h"
 
 namespace {
@@ -181,7 +182,7 @@ void ReadAll(const FieldReader& in, ServiceSettings& settings) {
 }  // namespace
 
 std::filesystem::path ServiceSettings::DefaultFile() {
-    return QUIBBET_DATA_DIR "/settings.json";
+    return DesignFolder::Get() / "settings.json";
 }
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {

@@ -84,7 +84,7 @@ struct ServiceSettings {
     ReviewSettings review;
     HapticSettings haptics;
 
-    /// The game's own settings file (data/settings.json).
+    /// The settings file of the designer data folder (settings.json there).
     static std::filesystem::path DefaultFile();
     /// Reads `file`. A missing or unreadable file, or one that is not a JSON object, gives one
     /// error line and all defaults; a field of the wrong type or range gives one error line naming

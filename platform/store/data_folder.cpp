@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <set>
 #include <system_error>
 
 namespace {
@@ -59,4 +60,21 @@ const std::filesystem::path& DataFolder::Current() {
 
 void DataFolder::SetCurrent(std::filesystem::path folder) {
     Chosen() = std::move(folder);
+}
+
+namespace {
+
+std::set<std::filesystem::path>& Unwritable() {
+    static std::set<std::filesystem::path> folders;
+    return folders;
+}
+
+}  // namespace
+
+void DataFolder::MarkUnwritable(const std::filesystem::path& folder) {
+    Unwritable().insert(folder.lexically_normal());
+}
+
+bool DataFolder::IsMarkedUnwritable(const std::filesystem::path& folder) {
+    return Unwritable().contains(folder.lexically_normal());
 }

@@ -12,4 +12,9 @@ struct DataFolder {
     /// one) this is a fresh temporary folder private to the process, removed when it exits.
     static const std::filesystem::path& Current();
     static void SetCurrent(std::filesystem::path folder);
+    /// Records that the player was told (one line) that `folder` cannot be written, so that
+    /// every later writer into it fails quietly instead of saying it again.
+    static void MarkUnwritable(const std::filesystem::path& folder);
+    /// Whether `folder` was marked unwritable.
+    static bool IsMarkedUnwritable(const std::filesystem::path& folder);
 };

@@ -111,6 +111,44 @@ TEST_F(CommandLineTest, ASecondCopyOnTheSameDataFolderStopsWithOneLineAndCodeThr
     EXPECT_EQ(Run("--headless --frames 2").exitCode, 0);
 }
 
+// --data moves every designer source: a damaged file in the given folder, whichever kind it is,
+// is one line naming it, and the run goes on. A folder that is not there stops the run.
+TEST_F(CommandLineTest, TheDataOptionMovesEverySourceAndADamagedOneIsOneLine) {
+    const std::filesystem::path design = temp / "design";
+    std::filesystem::copy(QUIBBET_SOURCE_DIR "/data", design,
+                          std::filesystem::copy_options::recursive);
+    for (const char* file : {"settings.json", "remote_defaults.json", "coins.json", "upgrades.json",
+                             "localization/en.json"}) {
+        SCOPED_TRACE(file);
+        const std::filesystem::path damaged = design / file;
+        std::filesystem::copy_file(damaged, temp / "original.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(damaged, std::ios::trunc) << "{\"broken\": 1e400}";
+        const RunResult run = Run("--headless --frames 2 --data " + design.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.ErrLinesWith("\"broken\""), 1) << run.err;
+        EXPECT_EQ(run.ErrLinesWith(std::filesystem::path(file).filename().string()), 1) << run.err;
+        std::filesystem::copy_file(temp / "original.json", damaged,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (const std::string& data :
+         {(temp / "missing").string(), (temp / "original.json").string()}) {
+        const RunResult run = Run("--headless --frames 2 --data " + data);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.ErrLinesWith("--data: " + data + " is not a folder"), 1) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// One failure is one line: a store folder that is a file, or one that cannot be written.
+TEST_F(CommandLineTest, AnUnusableStoreFolderIsOneLine) {
+    std::ofstream(temp / "data") << "a file";
+    const RunResult run = Run("--headless --frames 30 --autoplay");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.ErrLinesWith("progress stays in memory"), 1) << run.err;
+}
+
 // Headless runs use a fixed step and the seeded random source: the bot's whole game replays.
 TEST_F(CommandLineTest, TwoSeededAutoplayRunsEndWithTheSameSummaryApartFromTimings) {
     nlohmann::json summaries[2];
