@@ -1,9 +1,8 @@
 // quibbet: the game in a window, or headless for tests, bots and benchmarks.
 //
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--data D]
-//   [--verbose]
-//           [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE] [--showcase coins [--coins N]]
-//           [--show NAME]
+//           [--verbose] [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE]
+//           [--showcase coins [--coins N]] [--show NAME]
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
 // Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
