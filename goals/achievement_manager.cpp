@@ -19,8 +19,8 @@
 
 namespace {
 
-using TotalNotice = Event<int>;
-using MoneyNotice = Event<BigNumber>;
+using TotalNotice = WorldEvent<int>;
+using MoneyNotice = WorldEvent<BigNumber>;
 
 /// The statistics' notice a total achievement follows; nullptr for the level types.
 TotalNotice* CountNotice(AchievementType type) {

@@ -18,13 +18,14 @@
 namespace {
 
 /// Adds `step` to an integer total, stores it under `key` and announces the new total.
-void Count(int& total, const char* key, Event<int>& notice, int step = 1) {
+void Count(int& total, const char* key, WorldEvent<int>& notice, int step = 1) {
     total += step;
     Prefs::SetInt(key, total);
     notice.Raise(total);
 }
 
-void Count(BigNumber& total, const char* key, Event<BigNumber>& notice, const BigNumber& amount) {
+void Count(BigNumber& total, const char* key, WorldEvent<BigNumber>& notice,
+           const BigNumber& amount) {
     total = total + amount;
     PPFS::SetAlphaN(key, total);
     notice.Raise(total);
@@ -332,7 +333,7 @@ void StatManager::FlappyCoinPlayed(int score) {
 // Level relays
 //-------------------------------------------------------------------------------------------------
 
-std::vector<std::pair<Upgrade*, Event<int>*>> StatManager::UpgradeRelays() const {
+std::vector<std::pair<Upgrade*, WorldEvent<int>*>> StatManager::UpgradeRelays() const {
     return {
         {diamondUpgrade, &OnDiamondUpgradeLevelUp},
         {hammerUpgrade, &OnHammerUpgradeLevelUp},
@@ -344,7 +345,7 @@ std::vector<std::pair<Upgrade*, Event<int>*>> StatManager::UpgradeRelays() const
     };
 }
 
-std::vector<std::pair<CompanionData*, Event<int>*>> StatManager::CompanionRelays() const {
+std::vector<std::pair<CompanionData*, WorldEvent<int>*>> StatManager::CompanionRelays() const {
     return {
         {buttonPusherCompanion, &OnButtonPusherCompanionLevelUp},
         {coinCollectorCompanion, &OnCoinCollectorCompanionLevelUp},
@@ -404,29 +405,29 @@ void StatManager::UnsubscribeToCompanionLevelUpCallback(Achievement* achi) {
 }
 
 void StatManager::UnsubscribeAll(const void* listener) {
-    for (Event<int>* notice : {&OnTotalPushButtonTapsUpdated,
-                               &OnTotalPigsBowledUpdated,
-                               &OnTotalPerfectPigsBowledUpdated,
-                               &OnTotalBonusLevelsPlayedUpdated,
-                               &OnTotalPerfectBonusLevelsPlayedUpdated,
-                               &OnTotalAdsWatchedUpdated,
-                               &OnTotalMissionsCompletedUpdated,
-                               &OnTotalSpecialMissionsCompletedUpdated,
-                               &OnTotalDiamondsLootedUpdated,
-                               &OnTotalChestsLootedUpdated,
-                               &OnTotalCollectiblesLootedUpdated,
-                               &OnTotalCollectiblesCompletedUpdated,
-                               &OnTotalFlappyCoinScoreUpdated,
-                               &OnTotalFlappyCoinsPlayedUpdated,
-                               &OnDiamondUpgradeLevelUp,
-                               &OnHammerUpgradeLevelUp,
-                               &OnDynamiteUpgradeLevelUp,
-                               &OnSpecialChestUpgradeLevelUp,
-                               &OnMoleUpgradeLevelUp,
-                               &OnEarthquakeUpgradeLevelUp,
-                               &OnBomberUpgradeLevelUp,
-                               &OnButtonPusherCompanionLevelUp,
-                               &OnCoinCollectorCompanionLevelUp}) {
+    for (WorldEvent<int>* notice : {&OnTotalPushButtonTapsUpdated,
+                                    &OnTotalPigsBowledUpdated,
+                                    &OnTotalPerfectPigsBowledUpdated,
+                                    &OnTotalBonusLevelsPlayedUpdated,
+                                    &OnTotalPerfectBonusLevelsPlayedUpdated,
+                                    &OnTotalAdsWatchedUpdated,
+                                    &OnTotalMissionsCompletedUpdated,
+                                    &OnTotalSpecialMissionsCompletedUpdated,
+                                    &OnTotalDiamondsLootedUpdated,
+                                    &OnTotalChestsLootedUpdated,
+                                    &OnTotalCollectiblesLootedUpdated,
+                                    &OnTotalCollectiblesCompletedUpdated,
+                                    &OnTotalFlappyCoinScoreUpdated,
+                                    &OnTotalFlappyCoinsPlayedUpdated,
+                                    &OnDiamondUpgradeLevelUp,
+                                    &OnHammerUpgradeLevelUp,
+                                    &OnDynamiteUpgradeLevelUp,
+                                    &OnSpecialChestUpgradeLevelUp,
+                                    &OnMoleUpgradeLevelUp,
+                                    &OnEarthquakeUpgradeLevelUp,
+                                    &OnBomberUpgradeLevelUp,
+                                    &OnButtonPusherCompanionLevelUp,
+                                    &OnCoinCollectorCompanionLevelUp}) {
         notice->UnsubscribeAll(listener);
     }
     OnTotalMoneyCollectedUpdated.UnsubscribeAll(listener);

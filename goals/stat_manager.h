@@ -12,6 +12,7 @@
 #include "core/big_number.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/singleton.h"
+#include "platform/engine/world_value.h"
 #include "platform/events/event.h"
 
 #include <span>
@@ -80,32 +81,32 @@ public:
     // [SECTION] Notices (class-level; each carries the new total or level)
     //---------------------------------------------------------------------------------------------
 
-    static inline Event<int> OnTotalPushButtonTapsUpdated;
-    static inline Event<int> OnTotalPigsBowledUpdated;
-    static inline Event<int> OnTotalPerfectPigsBowledUpdated;
-    static inline Event<int> OnTotalBonusLevelsPlayedUpdated;
-    static inline Event<int> OnTotalPerfectBonusLevelsPlayedUpdated;
-    static inline Event<BigNumber> OnTotalMoneyCollectedUpdated;
-    static inline Event<BigNumber> OnTotalMoneySpentUpdated;
-    static inline Event<int> OnTotalAdsWatchedUpdated;
-    static inline Event<int> OnTotalMissionsCompletedUpdated;
-    static inline Event<int> OnTotalSpecialMissionsCompletedUpdated;
-    static inline Event<int> OnTotalDiamondsLootedUpdated;
-    static inline Event<int> OnTotalChestsLootedUpdated;
-    static inline Event<int> OnTotalCollectiblesLootedUpdated;
-    static inline Event<int> OnTotalCollectiblesCompletedUpdated;
-    static inline Event<int> OnTotalFlappyCoinScoreUpdated;
-    static inline Event<int> OnTotalFlappyCoinsPlayedUpdated;
+    static inline WorldEvent<int> OnTotalPushButtonTapsUpdated;
+    static inline WorldEvent<int> OnTotalPigsBowledUpdated;
+    static inline WorldEvent<int> OnTotalPerfectPigsBowledUpdated;
+    static inline WorldEvent<int> OnTotalBonusLevelsPlayedUpdated;
+    static inline WorldEvent<int> OnTotalPerfectBonusLevelsPlayedUpdated;
+    static inline WorldEvent<BigNumber> OnTotalMoneyCollectedUpdated;
+    static inline WorldEvent<BigNumber> OnTotalMoneySpentUpdated;
+    static inline WorldEvent<int> OnTotalAdsWatchedUpdated;
+    static inline WorldEvent<int> OnTotalMissionsCompletedUpdated;
+    static inline WorldEvent<int> OnTotalSpecialMissionsCompletedUpdated;
+    static inline WorldEvent<int> OnTotalDiamondsLootedUpdated;
+    static inline WorldEvent<int> OnTotalChestsLootedUpdated;
+    static inline WorldEvent<int> OnTotalCollectiblesLootedUpdated;
+    static inline WorldEvent<int> OnTotalCollectiblesCompletedUpdated;
+    static inline WorldEvent<int> OnTotalFlappyCoinScoreUpdated;
+    static inline WorldEvent<int> OnTotalFlappyCoinsPlayedUpdated;
 
-    static inline Event<int> OnDiamondUpgradeLevelUp;
-    static inline Event<int> OnHammerUpgradeLevelUp;
-    static inline Event<int> OnDynamiteUpgradeLevelUp;
-    static inline Event<int> OnSpecialChestUpgradeLevelUp;
-    static inline Event<int> OnMoleUpgradeLevelUp;
-    static inline Event<int> OnEarthquakeUpgradeLevelUp;
-    static inline Event<int> OnBomberUpgradeLevelUp;
-    static inline Event<int> OnButtonPusherCompanionLevelUp;
-    static inline Event<int> OnCoinCollectorCompanionLevelUp;
+    static inline WorldEvent<int> OnDiamondUpgradeLevelUp;
+    static inline WorldEvent<int> OnHammerUpgradeLevelUp;
+    static inline WorldEvent<int> OnDynamiteUpgradeLevelUp;
+    static inline WorldEvent<int> OnSpecialChestUpgradeLevelUp;
+    static inline WorldEvent<int> OnMoleUpgradeLevelUp;
+    static inline WorldEvent<int> OnEarthquakeUpgradeLevelUp;
+    static inline WorldEvent<int> OnBomberUpgradeLevelUp;
+    static inline WorldEvent<int> OnButtonPusherCompanionLevelUp;
+    static inline WorldEvent<int> OnCoinCollectorCompanionLevelUp;
 
     // The upgrades and companions whose levels are relayed (the button's is read, not relayed).
     // Those left unset are taken from the scene's upgrade and companion managers.
@@ -211,8 +212,8 @@ private:
     /// Takes the unset references from the scene's managers.
     void FindReferences();
     /// The relays of the referenced upgrades and companions, in the order they are compared.
-    std::vector<std::pair<Upgrade*, Event<int>*>> UpgradeRelays() const;
-    std::vector<std::pair<CompanionData*, Event<int>*>> CompanionRelays() const;
+    std::vector<std::pair<Upgrade*, WorldEvent<int>*>> UpgradeRelays() const;
+    std::vector<std::pair<CompanionData*, WorldEvent<int>*>> CompanionRelays() const;
     /// Follows (true) or leaves (false) the hub's events, in one order.
     void FollowHub(bool follow);
 

@@ -39,17 +39,17 @@ protected:
 /// Counts announcements of one notice while alive.
 template <class T>
 struct Heard {
-    explicit Heard(Event<T>& notice) : notice(notice) {
+    explicit Heard(WorldEvent<T>& notice) : notice(notice) {
         notice.Subscribe(this, [this](T value) { values.push_back(value); });
     }
     ~Heard() { notice.UnsubscribeAll(this); }
-    Event<T>& notice;
+    WorldEvent<T>& notice;
     std::vector<T> values;
 };
 
 struct CountCase {
     const char* key;
-    Event<int>& notice;
+    WorldEvent<int>& notice;
     void (*raise)(GameEventsManager& hub);
 };
 
@@ -156,7 +156,7 @@ TEST_F(StatsTest, LevelUpsAreRelayedForTheSevenUpgradesAndTwoCompanionsOnly) {
     stats->coinCollectorCompanion = &collector;
     Step();
     std::vector<std::string> relayed;
-    const std::pair<const char*, Event<int>*> relays[] = {
+    const std::pair<const char*, WorldEvent<int>*> relays[] = {
         {"diamond", &StatManager::OnDiamondUpgradeLevelUp},
         {"hammer", &StatManager::OnHammerUpgradeLevelUp},
         {"dynamite", &StatManager::OnDynamiteUpgradeLevelUp},
