@@ -40,13 +40,6 @@ int64_t PowerOfTen(int exponent) {
     return static_cast<int64_t>(ScientificNumber::PowerOfTen(exponent));
 }
 
-/// The piggy bank's deposit effect while its area is shown; no effect otherwise.
-ObjectTemplate DepositLandEffect() {
-    const IPiggyDeposit* pig = Hook<IPiggyDeposit>::Get();
-    if (pig == nullptr || !PigAreaActive()) return {};
-    return pig->DepositEffect();
-}
-
 }  // namespace
 
 PlayerWallet::PlayerWallet(std::vector<const CoinData*> coins)
@@ -58,6 +51,12 @@ void PlayerWallet::Awake() {
         coinsPowerOfTenEquiv[static_cast<int>(i)] = coinData_sorted[i];
     }
     if (UsePiles()) InvokeRepeating([this] { ResetWallet(); }, resetInterval, resetInterval);
+}
+
+ObjectTemplate PlayerWallet::DepositLandEffect() {
+    const IPiggyDeposit* pig = Hook<IPiggyDeposit>::Get();
+    if (pig == nullptr || !PigAreaActive()) return {};
+    return pig->DepositEffect();
 }
 
 bool PlayerWallet::UsePiles() {

@@ -65,6 +65,9 @@ public:
 
     /// "PLAYER_WALLET_" + coin name + "_" + world id.
     static std::string PLAYER_WALLET_KEY(int worldId, const CoinData& coin);
+    /// The landing effect of spent coins: the piggy bank's deposit effect while its area is
+    /// shown, none otherwise.
+    static ObjectTemplate DepositLandEffect();
 
 private:
     static bool UsePiles();

@@ -36,6 +36,7 @@
 #include "scenes/bonus_entry.h"
 #include "scenes/collection_setup.h"
 #include "scenes/goals_setup.h"
+#include "scenes/pile_display.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
@@ -340,6 +341,7 @@ GameSceneParts GameScene::Build() {
     BuildWalls(parts);
     MeshRenderer* pipeTop = BuildPipeShaft(parts.table);
 
+    PileDisplay::Build(parts.table.coreArea);
     Object* removeAdsOffer = BuildWindows(parts);
     parts.pig =
         PigLevel::Build(*parts.table.levels, *parts.table.camera,
