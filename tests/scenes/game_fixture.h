@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -40,6 +42,7 @@ protected:
         world->AddQuitHook([] { Prefs::Close(); });
         ServicesSetup setup;
         setup.dataFolder = data.Path();
+        setup.remoteArguments = remoteArguments;
         Services::Configure(std::move(setup));
         world->AddInputHook([] { Services::Tick(Time::unscaledDeltaTime()); });
         RegisterGameScenes();
@@ -88,5 +91,7 @@ protected:
     }
 
     TempDir data;
+    /// Remote values for the next Boot, each "key=value" as on the command line.
+    std::vector<std::string> remoteArguments;
     std::optional<World> world;
 };
