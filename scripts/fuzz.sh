@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz/*_fuzz.cpp) with clang into build-fuzz/ and runs each one for
-# SECONDS (default 60) on a copy of its seed corpus (fuzz/corpus/<target>/), JOBS at a time
-# (default: the cores, at most 6). Prints the runs and the findings of every target; a finding
+# Builds the fuzz targets (fuzz/*_fuzz.cpp) with clang into build-fuzz/ (scripts/sanitized_build.sh)
+# and runs each one for SECONDS (default 60) on a copy of its seed corpus (fuzz/corpus/<target>/),
+# JOBS at a time (default: the cores, at most 6). Prints the runs and the findings of every target; a finding
 # (a crash, leak, timeout or memory blow-up) is kept as build-fuzz/findings/<target>/<kind>-<hash>
 # with its report in build-fuzz/logs/<target>.log, and makes the script fail.
 #
@@ -10,20 +10,11 @@
 #   build-fuzz/fuzz_coins build-fuzz/findings/coins/crash-...  # replays one finding
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 seconds="${1:-60}"
 cores="$(nproc)"
 jobs="${JOBS:-$((cores < 6 ? cores : 6))}"
 build=build-fuzz
-compiler="${FUZZ_CXX:-clang++-14}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  launcher=()
-  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER="$compiler" "${launcher[@]}" -DQUIBBET_FUZZ=ON \
-    -DQUIBBET_TESTS=OFF -DQUIBBET_BENCH=OFF -DQUIBBET_WERROR=OFF >/dev/null
-fi
 targets=()
 if [ -n "${FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$FUZZ_TARGETS"
@@ -33,7 +24,7 @@ else
     targets+=("$name")
   done
 fi
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
+JOBS="$jobs" bash scripts/sanitized_build.sh "${targets[@]/#/fuzz_}"
 
 # Runs one target; its log ends with libFuzzer's "Done N runs" line.
 run_target() {
