@@ -1,5 +1,7 @@
 #include "core/player_currency.h"
 
+#include <limits>
+
 #include "core/ab_testing_manager.h"
 #include "core/game_events_manager.h"
 #include "core/i_worlds.h"
@@ -134,8 +136,9 @@ void PlayerCurrency::ResetButtonPresses() {
 }
 
 void PlayerCurrency::LoadAll() {
-    totalCoinRawValueBalance = PPFS::GetAlphaN(PLAYER_GOLD_BALANCE);
-    totalPlayerKeysBalance = Prefs::GetInt(PLAYER_KEYS_BALANCE, 0);
+    totalCoinRawValueBalance = PPFS::GetAmount(PLAYER_GOLD_BALANCE);
+    totalPlayerKeysBalance =
+        Prefs::GetIntIn(PLAYER_KEYS_BALANCE, 0, std::numeric_limits<int>::max(), 0);
     balancesLoaded = true;
     OnPlayerGoldBalanceChanged.Raise();
     OnPlayerKeyBalanceChanged.Raise();

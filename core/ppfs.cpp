@@ -1,6 +1,7 @@
 #include "core/ppfs.h"
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "platform/engine/clock.h"
@@ -50,9 +51,24 @@ void PPFS::SetAlphaN(std::string_view key, const BigNumber& value) {
 
 BigNumber PPFS::GetAlphaN(std::string_view key, double defaultValue) {
     if (!HasAlphaNKey(key)) return BigNumber(defaultValue);
-    const float coefficient = Prefs::GetFloat(Entry(key, "_coeff"), 0.0f);
-    const int magnitude = Prefs::GetInt(Entry(key, "_mag"), 0);
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    const Entry coefficientKey(key, "_coeff");
+    const Entry magnitudeKey(key, "_mag");
+    const float coefficient = Prefs::GetFloatIn(coefficientKey, -kLargest, kLargest, 0.0f);
+    const int magnitude = Prefs::GetIntIn(magnitudeKey, -kMagnitudeLimit, kMagnitudeLimit, 0);
+    // Either entry out of its range (a NaN included) makes the whole value the default.
+    if (coefficient != Prefs::GetFloat(coefficientKey, 0.0f) ||
+        magnitude != Prefs::GetInt(magnitudeKey, 0)) {
+        return BigNumber(defaultValue);
+    }
     return BigNumber(coefficient, magnitude);
+}
+
+BigNumber PPFS::GetAmount(std::string_view key) {
+    const BigNumber amount = GetAlphaN(key);
+    if (amount.coefficient >= 0.0) return amount;
+    Log::Error("Store: {} holds a negative amount; using 0", key);
+    return BigNumber(0.0);
 }
 
 bool PPFS::HasAlphaNKey(std::string_view key) {

@@ -14,7 +14,14 @@ public:
     static void SetAlphaN(std::string_view key, const BigNumber& value);
     /// The stored value, normalised again, when key + "_mag" exists (a missing "_coeff" reads as
     /// zero); otherwise `defaultValue`.
+    /// A coefficient that is not a finite number, or a magnitude beyond kMagnitudeLimit, reads as
+    /// `defaultValue` after one error line.
     static BigNumber GetAlphaN(std::string_view key, double defaultValue = 0.0);
+    /// Like GetAlphaN for an amount the player holds: a negative one reads as zero after one error
+    /// line.
+    static BigNumber GetAmount(std::string_view key);
+    /// The largest stored magnitude (powers of ten) that is read back.
+    static constexpr int kMagnitudeLimit = 1'000'000'000;
     /// Whether key + "_mag" exists.
     static bool HasAlphaNKey(std::string_view key);
     /// Deletes both entries when key + "_mag" exists; otherwise leaves everything as it is.

@@ -61,7 +61,7 @@ void Upgrade::Load() {
     nameStr = "null";
     descLockedStr = "null";
     descUnlockedStr = "null";
-    level() = Prefs::GetInt(LevelKey(), 0);
+    level() = Prefs::GetIntIn(LevelKey(), 0, kStoredLevelLimit, 0);
     UpdateUpgradeStatus(Prefs::GetInt(ReadyKey(), 0) == 1);
 }
 

@@ -27,6 +27,8 @@ public:
 
 class Upgrade {
 public:
+    /// The highest level read back from the store; beyond it the stored level is damage.
+    static constexpr int32_t kStoredLevelLimit = 1'000'000;
     /// Raised when ReadyToUpgrade turns true.
     UpgradeNotice onReadyToUpgrade;
     /// A level can be taken now (the button value upgrade only: enough presses counted).

@@ -1,5 +1,7 @@
 #include "time/time_manager.h"
 
+#include <limits>
+
 #include "bonus/flappy_coin_manager.h"
 #include "bonus/pig_manager.h"
 #include "bonus/rhythm_manager.h"
@@ -71,8 +73,9 @@ void TimeManager::Awake() {
 }
 
 void TimeManager::Start() {
+    // A count at the integer limit starts again rather than overflowing.
     Prefs::SetInt(SESSION_COUNT,
-                  Prefs::HasKey(SESSION_COUNT) ? Prefs::GetInt(SESSION_COUNT) + 1 : 1);
+                  Prefs::GetIntIn(SESSION_COUNT, 0, std::numeric_limits<int>::max() - 1, 0) + 1);
     Services::Ads().OnInterstitialHidden.Subscribe(this, &TimeManager::OnInterstitialClosed);
     // The rhythm game's end is the day's bonus played.
     if (GameEventsManager* hub = GameEventsManager::Instance())

@@ -501,6 +501,19 @@ T Read(std::string_view key, T defaultValue) {
     return typed != nullptr ? *typed : defaultValue;
 }
 
+// The value stored under `key` when it lies in [min, max] (a NaN never does); else the default,
+// with one error line when a value of the type is there.
+template <class T>
+T ReadIn(std::string_view key, T min, T max, T defaultValue) {
+    const Value* value = Find(key);
+    const T* typed = value != nullptr ? std::get_if<T>(value) : nullptr;
+    if (typed == nullptr) return defaultValue;
+    if (*typed >= min && *typed <= max) return *typed;
+    Log::Error("Store: {} holds {}, outside {} to {}; using {}", key, *typed, min, max,
+               defaultValue);
+    return defaultValue;
+}
+
 }  // namespace
 
 void Prefs::SetInt(std::string_view key, int value) {
@@ -509,6 +522,14 @@ void Prefs::SetInt(std::string_view key, int value) {
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     return Read(key, defaultValue);
+}
+
+int Prefs::GetIntIn(std::string_view key, int min, int max, int defaultValue) {
+    return ReadIn(key, min, max, defaultValue);
+}
+
+float Prefs::GetFloatIn(std::string_view key, float min, float max, float defaultValue) {
+    return ReadIn(key, min, max, defaultValue);
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {

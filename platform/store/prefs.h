@@ -17,6 +17,12 @@ public:
     static void SetFloat(std::string_view key, float value);
     /// The float stored under `key`; `defaultValue` when missing or stored as another type.
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    /// The integer stored under `key` when it lies in [min, max]; `defaultValue` when missing, and
+    /// after one error line naming the key when it lies outside.
+    static int GetIntIn(std::string_view key, int min, int max, int defaultValue);
+    /// The float stored under `key` when it lies in [min, max] (never NaN); `defaultValue` when
+    /// missing, and after one error line naming the key when it lies outside.
+    static float GetFloatIn(std::string_view key, float min, float max, float defaultValue);
     static void SetString(std::string_view key, std::string_view value);
     /// The text stored under `key`; `defaultValue` when missing or stored as another type.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

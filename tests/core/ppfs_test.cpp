@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"
@@ -104,6 +106,35 @@ TEST_F(PPFSTest, DamagedDateLogsAndReadsAsADayAgo) {
     EXPECT_EQ(PPFS::GetDateTime("BROKEN"), kYesterday);
     EXPECT_TRUE(log.HasError("BROKEN"));
     Log::SetMuted(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged stored amount (what an edited or broken store holds) reads as a safe value, with one
+// line, instead of showing "NaN" forever or a debt.
+TEST_F(PPFSTest, ADamagedStoredAmountReadsAsZeroWithOneLine) {
+    struct Case {
+        float coefficient;
+        int magnitude;
+        double expected;
+        int lines;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c :
+         {Case{std::nanf(""), 3, 0.0, 1}, Case{inf, 3, 0.0, 1}, Case{-inf, 3, 0.0, 1},
+          Case{2.5f, std::numeric_limits<int>::max(), 0.0, 1},
+          Case{2.5f, std::numeric_limits<int>::min(), 0.0, 1}, Case{-5.0f, 2, 0.0, 1},
+          Case{2.5f, 2, 2.5e6, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.coefficient << "e" << c.magnitude);
+        Prefs::SetFloat("GOLD_coeff", c.coefficient);
+        Prefs::SetInt("GOLD_mag", c.magnitude);
+        LogCapture log;
+        EXPECT_EQ(PPFS::GetAmount("GOLD").ToDouble(), c.expected);
+        EXPECT_EQ(log.ErrorCount(), c.lines);
+        EXPECT_EQ(log.Count(LogLevel::Error, "GOLD"), c.lines);
+    }
 }
 
 }  // namespace

@@ -372,3 +372,34 @@ INSTANTIATE_TEST_SUITE_P(Prefs, UnwritablePrefs, testing::Bool(), [](const auto&
 });
 
 }  // namespace
+
+namespace {
+
+TEST(Prefs, ARangedReadGivesTheDefaultWithOneLineOutsideItsRange) {
+    Prefs::OpenInMemory();
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        int stored;
+        int expected;
+    };
+    for (const Case& c : {Case{5, 5}, Case{0, 0}, Case{-1, 7}, Case{most, 7}, Case{100, 100}}) {
+        Prefs::SetInt("LEVEL", c.stored);
+        LogCapture log;
+        EXPECT_EQ(Prefs::GetIntIn("LEVEL", 0, 100, 7), c.expected) << c.stored;
+        EXPECT_EQ(log.ErrorCount(), c.expected == c.stored ? 0 : 1) << c.stored;
+    }
+    for (const float stored : {std::nanf(""), -0.5f, std::numeric_limits<float>::infinity()}) {
+        Prefs::SetFloat("RATE", stored);
+        LogCapture log;
+        EXPECT_EQ(Prefs::GetFloatIn("RATE", 0.0f, 1.0f, 0.25f), 0.25f) << stored;
+        EXPECT_TRUE(log.HasError("Store: RATE holds")) << stored;
+    }
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetIntIn("MISSING", 0, 1, 1), 1);
+    Prefs::SetString("TEXT", "x");
+    EXPECT_EQ(Prefs::GetIntIn("TEXT", 0, 1, 0), 0);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    Prefs::DeleteAll();
+}
+
+}  // namespace
