@@ -34,6 +34,7 @@
 #include "scenes/bot_missions.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
+#include "scenes/bot_tasks.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -87,6 +88,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotMissions::WriteSummary);
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
     RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
+    RunSummary::Current().AddWriter(&BotTasks::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();
@@ -157,6 +159,7 @@ void AutoplayBot::Tick() {
         Shop();
         BotMissions::ClaimReady();
         BotGoals::ClaimAchievements();
+        BotTasks::CompleteReady();
         EnterNextWorld();
         if (!leaving) BotPig::TakeOffer();
         nextShop = now + shopInterval;

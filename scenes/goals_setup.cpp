@@ -5,6 +5,7 @@
 #include "goals/achievements_window.h"
 #include "goals/stat_manager.h"
 #include "goals/stats_window.h"
+#include "goals/task_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
@@ -30,5 +31,6 @@ GoalsParts GoalsSetup::Build(GameSceneParts& parts) {
                       : canvas;
     AchievementsWindow::BuildButton(hud, {-24.0f, kColumnTop}, *parts.gui, *goals.achievements);
     StatsWindow::BuildButton(hud, {-24.0f, kColumnTop + kColumnStep}, *parts.gui);
+    goals.tasks = TaskManager::Build(managers, canvas, kTaskPanel, TasksData::Get());
     return goals;
 }
