@@ -2,6 +2,7 @@
 
 #include "core/i_ads.h"
 #include "core/player_currency.h"
+#include "core/sessions.h"
 #include "core/sfx_manager.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
@@ -49,8 +50,11 @@ void TaskManager::Start() {
         if (stars != nullptr) stars->SetActive(false);
     PlayerCurrency::OnPlayerGoldBalanceChanged.Subscribe(this, &TaskManager::OnGoldBalanceChanged);
     GetNextTask();
-    // A new session waits a whole interval before its first task interstitial.
-    interstitialTimer = interstitialInterval;
+    // A session waits a whole interval before its first task interstitial, and a new player's
+    // first session as long as the game's other first interstitials.
+    interstitialTimer = Sessions::IsFirstLogin()
+                            ? std::max(interstitialInterval, firstSessionInterstitialDelay)
+                            : interstitialInterval;
     StartRoutine(InterstitialTimer());
 }
 

@@ -35,6 +35,8 @@ public:
     Image* taskIcon = nullptr;
     /// Least time between two task-completion interstitials (seconds).
     float interstitialInterval = 60.0f;
+    /// Least time before the first task interstitial of a new player's first session (seconds).
+    float firstSessionInterstitialDelay = 180.0f;
     /// The tasks, in order.
     std::vector<TaskData> taskData_sorted;
     /// One star group per task, parallel to the tasks.

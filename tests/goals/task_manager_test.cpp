@@ -11,6 +11,7 @@
 #include "core/i_double_value.h"
 #include "core/lootable_currency.h"
 #include "core/ppfs.h"
+#include "core/sessions.h"
 #include "platform/engine/hook.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
@@ -131,6 +132,7 @@ TEST_F(TasksTest, StoredProgressResumesAFullTaskCompletesAtStartAndTheLastStaysU
 }
 
 TEST_F(TasksTest, ACompletionShowsAnInterstitialAtMostOncePerInterval) {
+    Prefs::SetInt(Sessions::SESSION_COUNT, 2);
     CountingAds* ads = Object::Create("Ads")->AddComponent<CountingAds>();
     StartTasks({Task("a", 1), Task("b", 1), Task("c", 1), Task("d", 1), Task("e", 1)});
     ASSERT_EQ(manager->interstitialInterval, 60.0f);
@@ -158,6 +160,19 @@ TEST_F(TasksTest, ACompletionShowsAnInterstitialAtMostOncePerInterval) {
     LootCoin(0);
     manager->CompleteTask();
     EXPECT_EQ(ads->inters, 2);
+}
+
+TEST_F(TasksTest, ANewPlayersFirstSessionWaitsLongerForItsFirstTaskInterstitial) {
+    CountingAds* ads = Object::Create("Ads")->AddComponent<CountingAds>();
+    StartTasks({Task("a", 1), Task("b", 1)});
+    StepSeconds(61.0);
+    LootCoin(0);
+    manager->CompleteTask();
+    EXPECT_EQ(ads->inters, 0);
+    StepSeconds(120.0);
+    LootCoin(0);
+    manager->CompleteTask();
+    EXPECT_EQ(ads->inters, 1);
 }
 
 TEST_F(TasksTest, TheGameTasksLoadInOrderAndBrokenTasksAreReportedWithTheirField) {
