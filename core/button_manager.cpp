@@ -33,7 +33,7 @@ void ButtonManager::Awake() {
 
 void ButtonManager::OnDestroy() {
     if (!initialized) return;
-    if (valueUpgrade != nullptr) {
+    if (valueUpgrade != nullptr && !valueUpgradeAlive.expired()) {
         valueUpgrade->onReadyToUpgrade.Unsubscribe(this, &ButtonManager::SetButtonUpgradeReady);
     }
     if (GameEventsManager* hub = GameEventsManager::Instance()) {
@@ -59,6 +59,7 @@ void ButtonManager::Initialize() {
     if (valueUpgrade != nullptr) {
         valueUpgrade->Load();
         valueUpgrade->onReadyToUpgrade.Subscribe(this, &ButtonManager::SetButtonUpgradeReady);
+        valueUpgradeAlive = valueUpgrade->onReadyToUpgrade.Alive();
         // A mark stored by an earlier session shows at once.
         if (valueUpgrade->ReadyToUpgrade) SetButtonUpgradeReady();
     }

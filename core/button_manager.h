@@ -79,4 +79,6 @@ private:
                   const std::string& phrase, const char* fallback, glm::vec4 top, glm::vec4 bottom);
 
     bool initialized = false;
+    /// Expires with the upgrade subscribed to, which the upgrade manager may free first.
+    std::weak_ptr<const void> valueUpgradeAlive;
 };

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ public:
     UpgradeNotice() = default;
     UpgradeNotice(const UpgradeNotice&) : Event<>() {}
     UpgradeNotice& operator=(const UpgradeNotice&) { return *this; }
+
+    /// Expires when this notice (with the upgrade holding it) is destroyed: a listener that may
+    /// outlive the upgrade checks it before unsubscribing.
+    std::weak_ptr<const void> Alive() const { return alive; }
+
+private:
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
 };
 
 class Upgrade {

@@ -135,6 +135,17 @@ TEST_F(ButtonTest, ThePusherPushesEveryOneOverSpeedOrOncePerAnimation) {
     }
 }
 
+// A world torn down upgrade manager first: the button then leaves the freed upgrade alone (its
+// unsubscribe read freed memory; the address sanitizer shows it).
+TEST_F(ButtonTest, TheButtonOutlivingTheUpgradeManagerLeavesItsUpgradeAlone) {
+    const std::weak_ptr<const void> upgradeAlive = ButtonValue().onReadyToUpgrade.Alive();
+    Object::Destroy(scene.upgrades->gameObject());
+    Step();
+    EXPECT_TRUE(upgradeAlive.expired());
+    Object::Destroy(scene.buttonManager->gameObject());
+    Step();
+}
+
 class ButtonAnimManagerTest : public WorldFixture {};
 
 TEST_F(ButtonAnimManagerTest, InitSelectsThePairOfTheKeyOrElseTheFirst) {
