@@ -46,7 +46,7 @@ struct CollectionData {
     float collectionToMoneyMultiplier = 10.0f;
     /// Seconds a taken piece flies to the collection icon.
     float flySpeed = 0.6f;
-    /// Offset of the flight target from the icon, in world units.
+    /// Offset of the flight target from the icon (screen pixels across, world units of depth).
     glm::vec3 flyOffset{0.0f};
     /// How much the icons grow when a piece or a key arrives, and over how many seconds.
     float bumpMultiplier = 0.3f;

@@ -173,7 +173,8 @@ Routine CollectionManager::Fly(Object* pickup, Transform* icon, glm::vec3 offset
     const Camera* camera = Camera::Main();
     if (icon != nullptr && camera != nullptr) {
         const glm::vec2 screen = RectTransform::Of(icon->gameObject())->ScreenPosition();
-        target = camera->ScreenToWorldPoint({screen.x, screen.y, flyDepth}) + offset;
+        target = camera->ScreenToWorldPoint(
+            {screen.x + offset.x, screen.y + offset.y, flyDepth + offset.z});
     }
     for (float t = 0.0f; t < flySpeed; t += Time::deltaTime()) {
         const float k = glm::clamp(t / flySpeed, 0.0f, 1.0f);

@@ -37,7 +37,8 @@ public:
     /// The collection icon and the key icon of the play screen (their Transforms bump).
     Transform* collectionUITransform = nullptr;
     Transform* keyUITransform = nullptr;
-    /// Offset of the flight target from the icon (world units) and flight time (seconds).
+    /// Offset of the flight target from the icon (screen pixels across, world units of depth)
+    /// and flight time (seconds).
     glm::vec3 flyOffset{0.0f};
     float flySpeed = 0.6f;
     /// Depth in front of the camera of the icons' world points (world units).
@@ -79,7 +80,8 @@ public:
     /// Plays the effect of a piece or a key taken at `position`.
     void PlayLootVfx(glm::vec3 position) const;
 
-    /// Flies `pickup` from where it is to the world point under `icon` moved by `offset`,
+    /// Flies `pickup` from where it is to the world point under `icon`, its screen point moved
+    /// by `offset` (pixels across, depth),
     /// shrinking from `fromScale` to nothing; then the vanishing effect, the bump of `icon` and
     /// back to the pool. Start it on an object that outlives the pickup.
     Routine Fly(Object* pickup, Transform* icon, glm::vec3 offset, float fromScale);

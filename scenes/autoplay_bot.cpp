@@ -162,6 +162,7 @@ void AutoplayBot::Tick() {
         BotTasks::CompleteReady();
         EnterNextWorld();
         if (!leaving) BotPig::TakeOffer();
+        if (!leaving) BotCollection::SpinWheel();
         nextShop = now + shopInterval;
     }
 }

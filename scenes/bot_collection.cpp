@@ -1,11 +1,15 @@
 #include "scenes/bot_collection.h"
 
 #include "core/game_events_manager.h"
+#include "core/player_currency.h"
 #include "goals/collectible.h"
 #include "goals/collection_data.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/ui/button.h"
+#include "rewards/spin_manager.h"
+#include "rewards/spin_window.h"
 #include "scenes/bot_pickups.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +24,42 @@ BotCollection* Current() {
 }
 
 }  // namespace
+
+BotCollection::BotCollection() {
+    SpinManager::OnSpinPaid.Subscribe(this, &BotCollection::OnSpinPaid);
+}
+
+BotCollection::~BotCollection() {
+    SpinManager::OnSpinPaid.UnsubscribeAll(this);
+}
+
+void BotCollection::OnSpinPaid(int) {
+    ++spins;
+}
+
+namespace {
+
+Object* WheelWindow(const SpinManager* spin) {
+    return spin != nullptr && spin->wheelContainer != nullptr
+               ? spin->wheelContainer->transform().Parent()->gameObject()
+               : nullptr;
+}
+
+}  // namespace
+
+bool BotCollection::SpinWheel() {
+    SpinManager* spin = SpinManager::Active();
+    const PlayerCurrency* currency = PlayerCurrency::Active();
+    Object* window = WheelWindow(spin);
+    if (window == nullptr || currency == nullptr || currency->TotalPlayerKeys() <= 0 ||
+        spin->Spinning() || spin->spinButton == nullptr) {
+        return false;
+    }
+    if (!window->ActiveSelf()) SpinWindow::Toggle(window);
+    const bool spun = spin->spinButton->Click();
+    SpinWindow::Toggle(window);
+    return spun;
+}
 
 bool BotCollection::TapCollectible(double now) {
     BotCollection* bot = Current();
@@ -56,4 +96,5 @@ void BotCollection::WriteSummary(nlohmann::json& summary) {
     for (const auto& [name, count] : bot->collected)
         kinds[name] = count;
     summary["collectibles"] = std::move(kinds);
+    summary["spins"] = bot->spins;
 }

@@ -37,6 +37,7 @@
 #include "scenes/collection_setup.h"
 #include "scenes/goals_setup.h"
 #include "scenes/pile_display.h"
+#include "scenes/spin_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
@@ -357,6 +358,7 @@ GameSceneParts GameScene::Build() {
     PlugManagerWindows(parts);
     GoalsSetup::Build(parts);
     CollectionSetup::Build(parts);
+    SpinSetup::Build(parts);
     Object* managers = parts.table.levels->gameObject();
     parts.rewards =
         RewardsScreen::Build(parts.table.overlay, managers, parts.table.coreArea, *parts.gui);

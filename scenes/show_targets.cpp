@@ -3,11 +3,16 @@
 #include "bonus/flappy_coin_manager.h"
 #include "bonus/rhythm_manager.h"
 #include "core/level_manager.h"
+#include "core/player_currency.h"
+#include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
+#include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
 #include "progression/upgrade_manager.h"
+#include "rewards/spin_manager.h"
+#include "rewards/spin_window.h"
 #include "scenes/game_scenes.h"
 #include "ui/gui_manager.h"
 
@@ -38,6 +43,19 @@ BigNumber SampleReward() {
            kSampleRewardPushValues;
 }
 
+/// Opens the prize wheel's screen; `turn`: and spins it, with a key given for it when the
+/// player has none.
+void OpenWheel(bool turn) {
+    SpinManager* spin = SpinManager::Active();
+    if (spin == nullptr || spin->wheelContainer == nullptr) return;
+    Object* window = spin->wheelContainer->transform().Parent()->gameObject();
+    if (!window->ActiveSelf()) SpinWindow::Toggle(window);
+    if (!turn) return;
+    PlayerCurrency* currency = PlayerCurrency::Active();
+    if (currency != nullptr && currency->TotalPlayerKeys() <= 0) currency->AddKeys(1);
+    spin->Spin();
+}
+
 const std::vector<Target>& Table() {
     static const std::vector<Target> table{
         {"upgrades", Window(GuiWindow::Upgrades)},
@@ -51,6 +69,8 @@ const std::vector<Target>& Table() {
         {"login", Window(GuiWindow::DailyLogin)},
         {"gifts", Window(GuiWindow::FreeGift)},
         {"collection", Window(GuiWindow::Collection)},
+        {"spin", [](GUIManager&, LevelManager&) { OpenWheel(false); }},
+        {"spin_turn", [](GUIManager&, LevelManager&) { OpenWheel(true); }},
         {"piggy_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",

@@ -30,6 +30,7 @@
 #include "progression/upgrade_manager.h"
 #include "progression/world_manager.h"
 #include "rewards/boost_manager.h"
+#include "rewards/spin_manager.h"
 #include "time/i_timer_notifications.h"
 #include "ui/gui_manager.h"
 
@@ -69,6 +70,7 @@ void TimeManager::Awake() {
         Hook<IShopTimers>::Register(this);
         Hook<IPassiveIncome>::Register(this);
         Hook<IBonusPromo>::Register(this);
+        Hook<ISpinTimer>::Register(this);
     }
 }
 
@@ -198,8 +200,8 @@ void TimeManager::PerSecondUpdates() {
     // same day.
     if (lastLogoutDate.day != NowUtc().day) DailyReset();
 
-    // FIXME(2026-12-23): hand the spin wheel lastFreeSpinDate + freeSpinEveryX_Hours as its next
-    // free spin, once the wheel takes it.
+    if (SpinManager* wheel = SpinManager::Active())
+        wheel->CheckForFreeSpin(lastFreeSpinDate + std::chrono::hours(freeSpinEveryX_Hours));
     if (ShopItemUI* freeChest = ShopItemUI::RewardAdUI())
         freeChest->CheckForFreeChest(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
 

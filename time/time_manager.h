@@ -22,6 +22,7 @@
 #include "platform/pool/pool.h"
 #include "progression/companion_data.h"
 #include "progression/i_passive_income.h"
+#include "rewards/i_spin_timer.h"
 
 #include <glm/vec3.hpp>
 
@@ -37,7 +38,8 @@ class TimeManager : public Behaviour,
                     public Sessions,
                     public IShopTimers,
                     public IPassiveIncome,
-                    public IBonusPromo {
+                    public IBonusPromo,
+                    public ISpinTimer {
 public:
     static TimeManager* Instance() { return Singleton<TimeManager>::Get(); }
 
@@ -109,16 +111,16 @@ public:
     DateTime DailyTimer() const { return dailyResetTimer; }
     DateTime FreeChestTimer() const override { return freeChestTimer; }
     float InterstitialEveryX() const { return interEveryX_seconds; }
-    int FreeSpinEveryX_Hours() const { return freeSpinEveryX_Hours; }
+    int FreeSpinEveryX_Hours() const override { return freeSpinEveryX_Hours; }
 
     // [SECTION] Session and dates
 
     /// The free spin (called by the spin wheel): loads the last one and recomputes its
     /// countdown; stores now as the last one and schedules the wheel reminder; one second off
     /// the countdown, returning it.
-    void InitializeFreeSpinTimer();
-    void UpdateLastFreeSpinDate();
-    DateTime SpinTimerTick();
+    void InitializeFreeSpinTimer() override;
+    void UpdateLastFreeSpinDate() override;
+    DateTime SpinTimerTick() override;
     /// The shop's free chest, likewise (the reminder is set for when the next one is ready).
     void InitializeFreeChestTimer() override;
     void UpdateLastFreeChestDate() override;

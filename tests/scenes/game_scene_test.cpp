@@ -176,7 +176,9 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
     // The main screen shows both balances and the menu buttons open their windows.
     EXPECT_EQ(Object::Find("Balance")->GetComponent<Text>()->text,
               PlayerBalanceUI::GoldText(BigNumber::Zero()));
-    EXPECT_EQ(Object::Find("Keys")->GetComponentInChildren<Text>()->text, "0");
+    // A first start is owed its free key at once.
+    EXPECT_EQ(Object::Find("Keys")->GetComponentInChildren<Text>()->text,
+              std::to_string(PlayerCurrency::Active()->TotalPlayerKeys()));
     const std::pair<const char*, GuiWindow> menu[] = {
         {Hud::kCompanionsButton, GuiWindow::Companions},
         {Hud::kUpgradesButton, GuiWindow::Upgrades},
