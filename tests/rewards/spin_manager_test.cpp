@@ -9,21 +9,26 @@
 #include "core/spawn_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
+#include "platform/engine/transform.h"
 #include "platform/pool/pool.h"
 #include "platform/random/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "playarea/play_area_templates.h"
 #include "progression/upgrade_manager.h"
 #include "rewards/i_spin_timer.h"
 #include "rewards/spin_key.h"
+#include "rewards/spin_window.h"
 #include "scenes/spin_setup.h"
 #include "support/core_scene.h"
+#include "support/pictured.h"
 #include "ui/window_builder.h"
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -220,6 +225,39 @@ TEST_F(SpinTest, TheFreeKeyComesWhenItsCountdownEnds) {
     EXPECT_EQ(timer->restarts, 3);
     EXPECT_EQ(spin->remainingTimeTextInner->text, "03:59:59");
     EXPECT_EQ(Keys(), 2);
+}
+
+using SpinWindowPicture = Pictured<SpinTest>;
+
+TEST_F(SpinWindowPicture, ThePrizesTurnWithTheWheelAndStopUnderThePointer) {
+    Object* object = Object::Create("Spin Wheel");
+    object->SetActive(false);
+    spin = object->AddComponent<SpinManager>();
+    const SpinWheelData data;
+    spin->PricesWithWeights.assign(data.segments.begin(), data.segments.end());
+    for (WeightedValue& segment : spin->PricesWithWeights)
+        segment.Weight = segment.Value == 4 ? 1 : 0;
+    Object* window = SpinWindow::BuildWindow(scene.overlay->gameObject(), *spin);
+    object->SetActive(true);
+    SpinWindow::Toggle(window);
+    Step();
+    const auto at = [this](int segment) {
+        return RectTransform::Of(spin->rewards[static_cast<size_t>(segment)].holder)
+            ->anchoredPosition;
+    };
+    const glm::vec2 restFirst = at(0);
+    scene.currency->AddKeys(1);
+    spin->spinButton->Click();
+    StepSeconds(2.0);
+    EXPECT_GT(spin->WheelRotation(), 0.0f);
+    EXPECT_LT(spin->WheelRotation(), 135.0f + 4.0f * 360.0f);
+    EXPECT_GT(glm::distance(at(0), restFirst), 1.0f) << "the prizes turn with the wheel";
+    EXPECT_TRUE(Shoot("quibbet_spin_wheel_turning.png"));
+    StepSeconds(5.0);
+    // The fourth prize under the pointer, at the top.
+    EXPECT_NEAR(at(3).x, std::sin(spin->angleOffset) * spin->radius, 0.01f);
+    EXPECT_NEAR(at(3).y, std::cos(spin->angleOffset) * spin->radius, 0.01f);
+    EXPECT_TRUE(Shoot("quibbet_spin_wheel_at_rest.png"));
 }
 
 }  // namespace
