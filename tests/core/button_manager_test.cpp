@@ -139,10 +139,10 @@ TEST_F(ButtonTest, ThePusherPushesEveryOneOverSpeedOrOncePerAnimation) {
 // unsubscribe read freed memory; the address sanitizer shows it).
 TEST_F(ButtonTest, TheButtonOutlivingTheUpgradeManagerLeavesItsUpgradeAlone) {
     const std::weak_ptr<const void> upgradeAlive = ButtonValue().onReadyToUpgrade.Alive();
-    Object::Destroy(scene.upgrades->gameObject());
+    Object::Destroy(scene.upgrades);
     Step();
     EXPECT_TRUE(upgradeAlive.expired());
-    Object::Destroy(scene.buttonManager->gameObject());
+    Object::Destroy(scene.buttonManager);
     Step();
 }
 
