@@ -134,6 +134,7 @@ void AutoplayBot::Tick() {
     if (BotLogin::Play(now, sceneStart)) return;
     // A mission's reward is taken the moment its claim button shows.
     if (BotMissions::CollectReward()) return;
+    if (BotTasks::ClaimVault()) return;
     // Pickups go away if nobody taps them: they come before the bot's own round.
     if (BotPickups::TapPickup(now)) return;
     if (BotCollection::TapCollectible(now)) return;

@@ -1,9 +1,12 @@
 #include "scenes/bot_tasks.h"
 
 #include "goals/task_manager.h"
+#include "goals/vault_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
+#include "ui/gui_manager.h"
+#include "ui/rank_reward_ui.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +32,34 @@ bool BotTasks::CompleteReady() {
     return true;
 }
 
+bool BotTasks::ClaimVault() {
+    VaultManager* vaults = VaultManager::Instance();
+    GUIManager* gui = Singleton<GUIManager>::Get();
+    BotTasks* bot = Current();
+    if (vaults == nullptr || gui == nullptr || bot == nullptr) return false;
+    if (gui->IsOpen(GuiWindow::VaultReward)) {
+        RankRewardUI* reward = gui->Window(GuiWindow::VaultReward)->GetComponent<RankRewardUI>();
+        if (reward == nullptr || reward->normalClaimButton == nullptr ||
+            !reward->normalClaimButton->ActiveInHierarchy()) {
+            return false;
+        }
+        const VaultData* before = vaults->currentVault;
+        reward->CollectReward();
+        if (before != nullptr && before->Claimed) ++bot->vaultsClaimed;
+        return true;
+    }
+    const VaultUI* ui =
+        vaults->spawnedVault != nullptr ? vaults->spawnedVault->GetComponent<VaultUI>() : nullptr;
+    if (ui == nullptr || ui->claimButton == nullptr ||
+        !ui->claimButton->gameObject()->ActiveInHierarchy()) {
+        return false;
+    }
+    return ui->claimButton->Click();
+}
+
 void BotTasks::WriteSummary(nlohmann::json& summary) {
-    if (const BotTasks* bot = Current()) summary["tasks_completed"] = bot->tasksCompleted;
+    const BotTasks* bot = Current();
+    if (bot == nullptr) return;
+    summary["tasks_completed"] = bot->tasksCompleted;
+    summary["vaults_claimed"] = bot->vaultsClaimed;
 }

@@ -6,6 +6,7 @@
 #include "goals/stat_manager.h"
 #include "goals/stats_window.h"
 #include "goals/task_manager.h"
+#include "goals/vault_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/button.h"
@@ -32,5 +33,7 @@ GoalsParts GoalsSetup::Build(GameSceneParts& parts) {
     AchievementsWindow::BuildButton(hud, {-24.0f, kColumnTop}, *parts.gui, *goals.achievements);
     StatsWindow::BuildButton(hud, {-24.0f, kColumnTop + kColumnStep}, *parts.gui);
     goals.tasks = TaskManager::Build(managers, canvas, kTaskPanel, TasksData::Get());
+    goals.vaults = VaultManager::Build(managers, &parts.table.coreArea->transform(), kVaultPosition,
+                                       VaultsData::Get());
     return goals;
 }

@@ -1,19 +1,23 @@
 // The goals of the game scene: the lifetime statistics and the achievements with their windows
 // and their buttons on the main screen, in the column under the shop's button, and the task
-// panel at the left under the double-value timer.
+// panel at the left under the double-value timer, and the chain of vaults at the back of the
+// table.
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 struct GameSceneParts;
 class AchievementManager;
 class StatManager;
 class TaskManager;
+class VaultManager;
 
 struct GoalsParts {
     StatManager* stats = nullptr;
     AchievementManager* achievements = nullptr;
     TaskManager* tasks = nullptr;
+    VaultManager* vaults = nullptr;
 };
 
 class GoalsSetup {
@@ -23,6 +27,8 @@ public:
     static constexpr float kColumnStep = -104.0f;
     /// The task panel's top left corner, from the main screen's top left corner.
     static constexpr glm::vec2 kTaskPanel{14.0f, -266.0f};
+    /// Where the vaults stand: the back right of the table, clear of the pipe's drop.
+    static constexpr glm::vec3 kVaultPosition{2.6f, 0.0f, 5.3f};
 
     /// Adds the goals to a game scene whose managers, windows and main screen are built. The
     /// statistics read their totals at creation, before any first frame (the achievements'
