@@ -54,7 +54,7 @@ bool BotTasks::ClaimVault() {
         !ui->claimButton->gameObject()->ActiveInHierarchy()) {
         return false;
     }
-    return ui->claimButton->Click();
+    return ui->claimButton->Click() && gui->IsOpen(GuiWindow::VaultReward);
 }
 
 void BotTasks::WriteSummary(nlohmann::json& summary) {
