@@ -30,6 +30,8 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 /// Lid opening angle (radians) and how fast it swings (per second).
 constexpr float kLidOpen = 1.1f;
 constexpr float kLidSpeed = 8.0f;
+/// Height above the vault's foot where looted coins fly to (world units).
+constexpr float kCoinDropHeight = 2.5f;
 
 }  // namespace
 
@@ -179,6 +181,8 @@ VaultManager* VaultManager::Build(Object* managers, Transform* table, glm::vec3 
         Object::Create("Vault Position", table != nullptr ? table->gameObject() : nullptr);
     stand->transform().SetPosition(position);
     manager->vaultPosition = &stand->transform();
+    // Coins drop in from above the open lid, over the coins lying on the table.
+    manager->coinTargetPosOffset = {0.0f, kCoinDropHeight, 0.0f};
     for (const VaultsData::Entry& entry : vaults.vaults) {
         auto vault = std::make_unique<VaultData>();
         vault->name = entry.name;
