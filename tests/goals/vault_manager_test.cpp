@@ -41,7 +41,7 @@ protected:
 TEST_F(VaultTest, ReceivedGoldFillsTheVaultWhileThePlayerKeepsIt) {
     StartVaults();
     ASSERT_TRUE(manager->HasVault());
-    EXPECT_EQ(manager->CoinTargetPos(), glm::vec3(2.0f, 1.0f, 5.0f));
+    EXPECT_EQ(manager->CoinTargetPos(), glm::vec3(2.0f, 0.0f, 5.0f) + manager->coinTargetPosOffset);
     Earn(30.0);
     Earn(40.0);
     EXPECT_DOUBLE_EQ(Gold(), 70.0);
