@@ -1,6 +1,7 @@
 #include "platform/services/local_notification_service.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/clock.h"
@@ -67,17 +68,20 @@ void LocalNotificationService::Load() {
     if (text.empty()) return;
     json root = json::parse(text, nullptr, false);
     try {
-        if (root.is_object()) {
-            nextId = std::max(1, root.at("nextId").get<int>());
+        // An identifier at the integer limit would overflow on the next one: damage.
+        constexpr int64_t kLast = std::numeric_limits<int>::max() - 1;
+        const int64_t storedNext = root.is_object() ? root.at("nextId").get<int64_t>() : 0;
+        if (root.is_object() && storedNext <= kLast) {
+            nextId = std::max(1, static_cast<int>(storedNext));
             for (const json& e : root.at("scheduled"))
                 scheduled.push_back(FromJson(e));
             for (const json& e : root.at("displayed"))
                 displayed.push_back(FromJson(e));
             for (const auto* list : {&scheduled, &displayed}) {
                 for (const auto& e : *list)
-                    nextId = std::max(nextId, e.id + 1);
+                    nextId = nextId > 0 && e.id < kLast ? std::max(nextId, e.id + 1) : 0;
             }
-            return;
+            if (nextId > 0) return;
         }
     } catch (const json::exception&) {
     }

@@ -167,16 +167,23 @@ TEST_F(LocalNotifications, ADueNotificationWithoutADesktopServiceIsLogged) {
 }
 
 TEST_F(LocalNotifications, ADamagedStoredScheduleGivesOneErrorAndStartsEmpty) {
-    Prefs::SetString(LocalNotificationService::kScheduleKey, R"({"nextId": "x"})");
-    Log::SetMuted(true);
-    LogCapture log;
-    std::unique_ptr<NotificationService> service = MakeLocal();
-    Log::SetMuted(false);
-    EXPECT_EQ(log.ErrorCount(), 1);
-    EXPECT_TRUE(log.HasError(LocalNotificationService::kScheduleKey));
-    service->RegisterNotificationChannel(kChannel);
-    EXPECT_EQ(service->SendNotification(Reminder("A", std::chrono::minutes(1)), "default_channel"),
-              1);
+    // An identifier at the integer limit would overflow on the next notification.
+    for (const char* stored :
+         {R"({"nextId": "x"})", R"({"nextId": 2147483647, "scheduled": [], "displayed": []})",
+          R"({"nextId": 99999999999, "scheduled": [], "displayed": []})"}) {
+        SCOPED_TRACE(stored);
+        Prefs::SetString(LocalNotificationService::kScheduleKey, stored);
+        Log::SetMuted(true);
+        LogCapture log;
+        std::unique_ptr<NotificationService> service = MakeLocal();
+        Log::SetMuted(false);
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_TRUE(log.HasError(LocalNotificationService::kScheduleKey));
+        service->RegisterNotificationChannel(kChannel);
+        EXPECT_EQ(
+            service->SendNotification(Reminder("A", std::chrono::minutes(1)), "default_channel"),
+            1);
+    }
 }
 
 TEST(DesktopNotifier, TitleAndTextReachTheProgramAsPlainArguments) {
