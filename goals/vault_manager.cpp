@@ -227,7 +227,7 @@ Object* VaultManager::BuildVault() {
     // The label over the box: progress, and the claim button once full.
     Object* label = Object::Create("Vault Label", root);
     label->transform().SetLocalPosition({0.0f, 2.1f, 0.0f});
-    label->transform().SetLocalScale(glm::vec3(0.008f));
+    label->transform().SetLocalScale(glm::vec3(0.01f));
     label->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
     RectTransform::Of(label)->sizeDelta = {300.0f, 130.0f};
     Image* track = WindowBuilder::Panel(label, "Vault Progress", {0.5f, 1.0f}, {290.0f, 50.0f},

@@ -27,8 +27,9 @@ public:
     static constexpr float kColumnStep = -104.0f;
     /// The task panel's top left corner, from the main screen's top left corner.
     static constexpr glm::vec2 kTaskPanel{14.0f, -266.0f};
-    /// Where the vaults stand: the back right of the table, clear of the pipe's drop.
-    static constexpr glm::vec3 kVaultPosition{2.6f, 0.0f, 5.3f};
+    /// Where the vaults stand: the left side of the table, clear of the pipe's drop and of the
+    /// buttons over the back corners.
+    static constexpr glm::vec3 kVaultPosition{-3.2f, 0.0f, 0.5f};
 
     /// Adds the goals to a game scene whose managers, windows and main screen are built. The
     /// statistics read their totals at creation, before any first frame (the achievements'
