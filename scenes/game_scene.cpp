@@ -1,5 +1,7 @@
 #include "scenes/game_scene.h"
 
+#include "core/area_camera.h"
+
 #include "bonus/flappy_area.h"
 #include "bonus/rhythm_area.h"
 #include "core/button_pusher.h"
@@ -92,7 +94,13 @@ Object* Slab(const char* name, Object* parent, glm::vec3 position, glm::vec3 siz
 
 // [SECTION] Play areas
 
-void BuildPlayAreas(const TableScene& table) {
+/// The cameras of the rhythm stage and the flappy course.
+struct ArcadeCameras {
+    Camera* rhythm = nullptr;
+    Camera* flappy = nullptr;
+};
+
+ArcadeCameras BuildPlayAreas(const TableScene& table) {
     LevelManager* levels = table.levels;
     Object** areas[] = {&levels->pig, &levels->rhythm, &levels->flappy};
     const char* names[] = {"Pig", "Rhythm", "Flappy"};
@@ -102,8 +110,22 @@ void BuildPlayAreas(const TableScene& table) {
         area->SetActive(false);
         *areas[i] = area;
     }
-    RhythmArea::Build(levels->rhythm, TableBuilder::kButtonLayer);
-    FlappyArea::Build(levels->flappy, TableBuilder::kButtonLayer);
+    ArcadeCameras cameras;
+    cameras.rhythm = RhythmArea::Build(levels->rhythm, TableBuilder::kButtonLayer).camera;
+    cameras.flappy = FlappyArea::Build(levels->flappy, TableBuilder::kButtonLayer).camera;
+    return cameras;
+}
+
+/// While the rhythm stage or the flappy course shows, the table's menu buttons are away, as they
+/// are in the pig area: they would lie over the level's own button and take its taps.
+void CoverTableButtons(const ArcadeCameras& cameras, const PigLevelParts& pig) {
+    const AreaCamera* pigCover =
+        pig.camera != nullptr ? pig.camera->gameObject()->GetComponent<AreaCamera>() : nullptr;
+    if (pigCover == nullptr) return;
+    for (Camera* camera : {cameras.rhythm, cameras.flappy}) {
+        if (camera == nullptr) continue;
+        camera->gameObject()->AddComponent<AreaCamera>()->coveredParts = pigCover->coveredParts;
+    }
 }
 
 // [SECTION] Walls
@@ -338,7 +360,7 @@ GameSceneParts GameScene::Build() {
     if (parts.table.buttonPush->button == nullptr)
         parts.table.buttonPush->button = parts.table.buttonCap;
     SetTheScene();
-    BuildPlayAreas(parts.table);
+    const ArcadeCameras arcadeCameras = BuildPlayAreas(parts.table);
     BuildWalls(parts);
     MeshRenderer* pipeTop = BuildPipeShaft(parts.table);
 
@@ -350,6 +372,7 @@ GameSceneParts GameScene::Build() {
                          parts.hud.upgradesButton->gameObject(), parts.hud.mapButton->gameObject(),
                          parts.hud.buttonLevel->transform().Parent()->gameObject()},
                         *parts.table.overlay, *parts.gui);
+    CoverTableButtons(arcadeCameras, parts.pig);
     BonusEntry::Build(*parts.table.overlay, *parts.gui, *parts.table.levels,
                       *parts.pig.menuButton->transform().Parent()->gameObject());
     // The worlds before the companions: their levels are per world.
