@@ -1,6 +1,5 @@
 #include "core/button_manager.h"
 
-#include "core/game_events_manager.h"
 #include "core/i_push_upgrades.h"
 #include "core/i_worlds.h"
 #include "core/material_manager.h"
@@ -36,9 +35,6 @@ void ButtonManager::OnDestroy() {
     if (valueUpgrade != nullptr && !valueUpgradeAlive.expired()) {
         valueUpgrade->onReadyToUpgrade.Unsubscribe(this, &ButtonManager::SetButtonUpgradeReady);
     }
-    if (GameEventsManager* hub = GameEventsManager::Instance()) {
-        hub->OnButtonPressed.Unsubscribe(this, &ButtonManager::CheckForUpgrade);
-    }
 }
 
 void ButtonManager::Initialize() {
@@ -62,9 +58,6 @@ void ButtonManager::Initialize() {
         valueUpgradeAlive = valueUpgrade->onReadyToUpgrade.Alive();
         // A mark stored by an earlier session shows at once.
         if (valueUpgrade->ReadyToUpgrade) SetButtonUpgradeReady();
-    }
-    if (GameEventsManager* hub = GameEventsManager::Instance()) {
-        hub->OnButtonPressed.Subscribe(this, &ButtonManager::CheckForUpgrade);
     }
     if (IWorlds* worlds = Hook<IWorlds>::Get()) worlds->Initialize();
     FreeUpgradeRefresh();
@@ -97,6 +90,10 @@ void ButtonManager::SetButtonNormal() {
     if (Object* effect = Pool::Spawn(upgradeEffect, at, facing)) {
         Pool::Despawn(effect, kUpgradeEffectSeconds);
     }
+}
+
+bool ButtonManager::UpgradeReady() const {
+    return valueUpgrade != nullptr && valueUpgrade->ReadyToUpgrade;
 }
 
 void ButtonManager::CheckForUpgrade() {

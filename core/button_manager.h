@@ -68,11 +68,15 @@ public:
     /// One level up unless at the curve's maximum: the push count starts over, the normal look
     /// returns and the upgrade's clip plays.
     void LevelUpButton();
+    /// The button value upgrade is marked ready (the ready look shows).
+    bool UpgradeReady() const;
+    /// Takes a level when the upgrade is marked ready; the button calls it after announcing a
+    /// push that began with the mark set.
+    void CheckForUpgrade();
 
 private:
     void SetButtonUpgradeReady();
     void SetButtonNormal();
-    void CheckForUpgrade();
     void FreeUpgradeRefresh();
     void EnableFreeUpgrade();
     void ShowLook(const std::shared_ptr<Material>& material, std::string& cache,

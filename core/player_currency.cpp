@@ -55,9 +55,6 @@ void PlayerCurrency::Start() {
     }
     totalButtonPresses = PPFS::GetAlphaN(TOTAL_PRESSES_KEY(CurrentWorldId()));
 
-    if (GameEventsManager* hub = GameEventsManager::Instance()) {
-        hub->OnButtonPressed.Subscribe(this, &PlayerCurrency::OnButtonPressed);
-    }
     LoadAll();
 
     PlayerWallet* wallet = PlayerWallet::Active();
@@ -72,13 +69,7 @@ void PlayerCurrency::Start() {
     if (SpawnManager* spawner = SpawnManager::Active()) spawner->Initialize();
 }
 
-void PlayerCurrency::OnDestroy() {
-    if (GameEventsManager* hub = GameEventsManager::Instance()) {
-        hub->OnButtonPressed.Unsubscribe(this, &PlayerCurrency::OnButtonPressed);
-    }
-}
-
-void PlayerCurrency::OnButtonPressed() {
+void PlayerCurrency::CountButtonPress() {
     totalButtonPresses += 1;
     PPFS::SetAlphaN(TOTAL_PRESSES_KEY(CurrentWorldId()), totalButtonPresses);
 }

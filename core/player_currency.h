@@ -43,7 +43,6 @@ public:
     /// Loads the balances, switches the piles on or off, loads the wallet and starts the
     /// coin spawner.
     void Start() override;
-    void OnDestroy() override;
 
     /// Adds gold, stores and announces it; then rebuilds the wallet from the balance
     /// (`instantUpdate`) or adds the amount's coins to it.
@@ -68,10 +67,11 @@ public:
     int32_t TotalPlayerKeys() const { return totalPlayerKeysBalance; }
     /// Pushes of the button in the current world.
     const BigNumber& TotalButtonPresses() const { return totalButtonPresses; }
+    /// One more push in the current world, stored; counted by the button before it announces
+    /// the push, so every listener of the push sees it counted.
+    void CountButtonPress();
 
 private:
-    /// Hub listener: one more push in the current world.
-    void OnButtonPressed();
     /// Steps shared by UseMoney and DepositMoney; the amount spent, or nothing from a zero
     /// balance.
     std::optional<BigNumber> Spend(BigNumber toUse, Transform* target, int layer);

@@ -1,8 +1,10 @@
 #include "core/raycast_button_push.h"
 
+#include "core/button_manager.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/loading_manager.h"
+#include "core/player_currency.h"
 #include "core/spawn_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -62,8 +64,15 @@ void RaycastButtonPush::OnFingerUp(const Finger& finger) {
 void RaycastButtonPush::Push() {
     lerpT = 0.0f;
     targetLocalZ = pressed_localY;
+    // The push is counted before it is announced and the level is taken after every listener
+    // has seen it, on the ready mark from before the push: the push that reaches the cost shows
+    // the ready look and the next one takes the level, whatever order the listeners run in.
+    ButtonManager* buttonManager = ButtonManager::Instance();
+    const bool wasReady = buttonManager != nullptr && buttonManager->UpgradeReady();
+    if (PlayerCurrency* currency = PlayerCurrency::Active()) currency->CountButtonPress();
     if (SpawnManager* spawner = SpawnManager::Active()) spawner->PushSpawn();
     if (GameEventsManager* hub = GameEventsManager::Instance()) hub->OnButtonPressed.Raise();
+    if (wasReady && ButtonManager::Instance() == buttonManager) buttonManager->CheckForUpgrade();
 }
 
 void RaycastButtonPush::Release() {

@@ -43,7 +43,8 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    /// One push: the cap goes down, a push's worth of coins drops and OnButtonPressed is raised.
+    /// One push: the cap goes down, the push is counted, a push's worth of coins drops and
+    /// OnButtonPressed is raised; then the button takes a level if it was ready before the push.
     void Push();
     /// Sends the cap back up.
     void Release();

@@ -83,8 +83,8 @@ TEST_F(Currency, PushesAreCountedPerWorld) {
     PPFS::SetAlphaN("TOTAL_BUTTON_PRESSES_2", 5);
     Step();
     EXPECT_EQ(currency->TotalButtonPresses(), BigNumber(5));
-    hub->OnButtonPressed.Raise();
-    hub->OnButtonPressed.Raise();
+    currency->CountButtonPress();
+    currency->CountButtonPress();
     EXPECT_EQ(PPFS::GetAlphaN("TOTAL_BUTTON_PRESSES_2"), BigNumber(7));
     currency->ResetButtonPresses();
     EXPECT_EQ(currency->TotalButtonPresses(), BigNumber::Zero());

@@ -262,11 +262,11 @@ TEST_F(GameSceneTest, TheButtonLevelsUpOnceItsPushesAreCounted) {
         TapButton();
         ++taps;
     }
+    // The push that reaches the cost shows the ready look; the next one takes the level.
     EXPECT_EQ(button.level(), startLevel + 1);
-    EXPECT_LE(taps, needed + 1) << "the level came late";
-    EXPECT_GE(taps, needed) << "the level came early";
+    EXPECT_EQ(taps, needed + 1);
     EXPECT_GT(UpgradeManager::Active()->GetCurrentPushValue(), startValue);
-    EXPECT_EQ(Currency().TotalButtonPresses(), BigNumber(taps - needed));
+    EXPECT_EQ(Currency().TotalButtonPresses(), BigNumber::Zero());
 }
 
 TEST_F(GameSceneTest, BoughtCompanionsPushAndCollectOnTheirOwn) {

@@ -4,6 +4,7 @@
 #include "windows_scene.h"
 
 #include "core/button_manager.h"
+#include "core/raycast_button_push.h"
 #include "platform/services/haptic_service.h"
 #include "platform/services/services.h"
 #include "platform/ui/image.h"
@@ -170,10 +171,10 @@ TEST_F(UpgradesWindow, TheButtonRowMarksTheButtonReadyWhenThePressesReachTheCost
     ASSERT_GT(cost, 2);
 
     for (int press = 1; press < cost; ++press)
-        scene.events->OnButtonPressed.Raise();
+        scene.buttonPush->Push();
     EXPECT_FALSE(button->ReadyToUpgrade);
     EXPECT_NEAR(row->progressFill->fillAmount, (cost - 1.0f) / cost, 1e-4f);
-    scene.events->OnButtonPressed.Raise();
+    scene.buttonPush->Push();
     EXPECT_TRUE(button->ReadyToUpgrade);
     EXPECT_EQ(row->progressFill->fillAmount, 1.0f);
     EXPECT_EQ(readyNotices, 1);

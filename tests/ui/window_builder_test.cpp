@@ -2,6 +2,7 @@
 // bar drawn over the table, each saved as a PNG for a look.
 #include "windows_scene.h"
 
+#include "core/player_currency.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/scroll_view.h"
 
@@ -45,7 +46,7 @@ TEST_F(WindowScreenshots, TheUpgradesPanelAndARewardWindow) {
     scene.upgrades->diamond_upgrade.level() = 12;
     Prefs::SetInt("UPGRADES_OB", 1);
     for (int press = 0; press < 6; ++press)
-        scene.events->OnButtonPressed.Raise();
+        scene.currency->CountButtonPress();
     gui->ToggleUpgradesWindow();
     for (int roll = 0;
          roll < 50 && scene.upgrades->FreeBuyUpgrade() != scene.upgrades->Dynamite_upgrade();
