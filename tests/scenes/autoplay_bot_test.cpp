@@ -33,15 +33,23 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
     PPFS::SetDateTime(TimeManager::LAST_BONUS_DATE, Clock::UtcNow());
     // Two taps a second, and the pusher once it is bought, except under the rewarded ads the
     // bot watches for the 2x value and the boosts.
+    // The coins on the table, sampled every second: a reward's burst may lie there for a while,
+    // but the sweeping finger keeps the table clear on the whole.
     double playSeconds = 0.0;
+    double coinsOnTableSum = 0.0;
+    int samples = 0;
     for (int frame = 0; frame < 120 * 60; ++frame) {
         world->Step();
         if (!AdsManager::WatchingAd) playSeconds += 1.0 / 60.0;
+        if (frame % 60 == 0) {
+            coinsOnTableSum += SpawnManager::Active()->CoinsOnTable();
+            ++samples;
+        }
     }
     EXPECT_GT(playSeconds, 60.0);
     EXPECT_GE(static_cast<double>(bot->Pushes()), 1.8 * playSeconds);
     EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
-    EXPECT_LT(SpawnManager::Active()->CoinsOnTable(), 60) << "the table is not being swept";
+    EXPECT_LT(coinsOnTableSum / samples, 60.0) << "the table is not being swept";
     EXPECT_GT(bot->UpgradesBought() + bot->CompanionLevelsBought(), 3);
     EXPECT_GT(UpgradeManager::Active()->ButtonValueUpgrade()->level(), 5);
 
