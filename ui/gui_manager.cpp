@@ -156,10 +156,24 @@ void GUIManager::Start() {
     if (IsOpen(GuiWindow::Statistics)) ToggleStatisticsWindow();
 
     RankRewardUI::onRewardClaimed.Subscribe(this, &GUIManager::OnRewardClaimed);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnGameplaySceneChanged.Subscribe(this, &GUIManager::OnGameplaySceneChanged);
 }
 
 void GUIManager::OnDestroy() {
     RankRewardUI::onRewardClaimed.Unsubscribe(this, &GUIManager::OnRewardClaimed);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnGameplaySceneChanged.Unsubscribe(this, &GUIManager::OnGameplaySceneChanged);
+}
+
+void GUIManager::OnGameplaySceneChanged() {
+    // An invitation that came up over the table (say, while the video of another one played)
+    // does not follow the player into a bonus level, where it would cover the level's button.
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels == nullptr || levels->CoreActive()) return;
+    if (IsOpen(GuiWindow::DailyBonus)) HideDailyBonusWindow();
+    if (IsOpen(GuiWindow::Pig)) HidePigWindow();
+    if (IsOpen(GuiWindow::FlappyCoin)) HideFlappyCoinWindow();
 }
 
 void GUIManager::OnApplicationPause(bool paused) {

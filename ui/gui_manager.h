@@ -266,6 +266,8 @@ private:
     /// One upgrade row per gold-bought upgrade, once the upgrade manager has its list.
     Routine BuildUpgradeRows();
     void OnRewardClaimed();
+    /// Closes the bonus level invitations once a bonus area shows.
+    void OnGameplaySceneChanged();
     IBoostDisplay* BoostDisplay(int id, const char* caller) const;
     Object* BoostButton(int id, const char* caller) const;
 
