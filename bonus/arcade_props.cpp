@@ -16,15 +16,9 @@
 
 namespace ArcadeProps {
 
-std::shared_ptr<Material> Colored(Shader shader, const std::string& name, glm::vec4 color) {
-    std::shared_ptr<Material> material = Material::Create(shader, name);
-    material->SetColor(color);
-    return material;
-}
-
 StyledLook Look(const std::string& name, glm::vec4 color, glm::vec4 glow) {
-    StyledLook look{Colored(Shader::Standard, name, color),
-                    Colored(Shader::Flatkit, name + " Flat", color)};
+    StyledLook look{Material::Create(Shader::Standard, name, color),
+                    Material::Create(Shader::Flatkit, name + " Flat", color)};
     look.standard->SetColor("_EmissionColor", glow);
     look.flat->SetColor("_EmissionColor", glow);
     return look;

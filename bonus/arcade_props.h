@@ -21,8 +21,6 @@ class Text;
 
 namespace ArcadeProps {
 
-std::shared_ptr<Material> Colored(Shader shader, const std::string& name, glm::vec4 color);
-
 /// A lit surface in both art styles: lit (standard) and cel-shaded (flat); `glow` is added
 /// unlit in both (for faces turned away from the light).
 struct StyledLook {

@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 
-using ArcadeProps::Colored;
 using ArcadeProps::Piece;
 
 namespace {
@@ -52,7 +51,8 @@ Object* Block(const char* name, Object* area, glm::vec3 position, glm::vec2 size
 struct CourseLook {
     ArcadeProps::StyledLook pipe = ArcadeProps::Look("Flappy Pipe", {0.3f, 0.78f, 0.25f, 1.0f});
     ArcadeProps::StyledLook rim = ArcadeProps::Look("Flappy Pipe Rim", {0.2f, 0.6f, 0.18f, 1.0f});
-    std::shared_ptr<Material> puff = Colored(Shader::Unlit, "Flap Puff", {1.0f, 1.0f, 1.0f, 1.0f});
+    std::shared_ptr<Material> puff =
+        Material::Create(Shader::Unlit, "Flap Puff", {1.0f, 1.0f, 1.0f, 1.0f});
 };
 
 /// One pipe, its pivot at its mouth, reaching away from the gap (`direction` +1 up, -1 down).
@@ -127,8 +127,8 @@ FlappyPlayer* BuildCoin(Object* area, FlappyCoinManager* manager,
     Piece("Coin", model, Mesh::Coin(kCoinRadius, 0.16f),
           ArcadeProps::Look("Flappy Gold", {1.0f, 0.8f, 0.25f, 1.0f}, {0.38f, 0.26f, 0.03f, 1.0f}),
           {0, 0, 0}, kFacingCamera);
-    const auto white = Colored(Shader::Unlit, "Flappy Eye", {1.0f, 1.0f, 1.0f, 1.0f});
-    const auto ink = Colored(Shader::Unlit, "Flappy Pupil", {0.1f, 0.08f, 0.15f, 1.0f});
+    const auto white = Material::Create(Shader::Unlit, "Flappy Eye", {1.0f, 1.0f, 1.0f, 1.0f});
+    const auto ink = Material::Create(Shader::Unlit, "Flappy Pupil", {0.1f, 0.08f, 0.15f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 eye{0.06f + side * 0.12f, 0.08f, -0.1f};
         Piece("Eye", model, Mesh::Sphere(0.085f, 12, 8), white, eye);
@@ -144,7 +144,7 @@ FlappyPlayer* BuildCoin(Object* area, FlappyCoinManager* manager,
 }
 
 void BuildSky(Object* area) {
-    const auto cloud = Colored(Shader::Unlit, "Flappy Cloud", {1.0f, 1.0f, 1.0f, 1.0f});
+    const auto cloud = Material::Create(Shader::Unlit, "Flappy Cloud", {1.0f, 1.0f, 1.0f, 1.0f});
     const ArcadeProps::StyledLook hill =
         ArcadeProps::Look("Flappy Hill", {0.45f, 0.75f, 0.4f, 1.0f});
     const glm::vec3 clouds[] = {{-3.0f, 3.6f, 8.0f}, {2.6f, 2.4f, 8.0f}, {0.2f, 4.9f, 8.0f}};

@@ -22,7 +22,6 @@
 #include <string>
 
 using ArcadeProps::Caption;
-using ArcadeProps::Colored;
 using ArcadeProps::Piece;
 
 namespace {
@@ -65,8 +64,9 @@ void RegisterBurst(const std::string& name, glm::vec4 color, int count, float sp
 /// The note: a glowing puck with its value on it.
 Object* BuildBeat() {
     Object* note = Object::Create(RhythmArea::kBeatTemplate);
-    Object* puck = Piece("Puck", note, Mesh::Cylinder(0.45f, 0.2f),
-                         Colored(Shader::Standard, "Rhythm Beat", {1, 1, 1, 1}), {0, 0, 0});
+    Object* puck =
+        Piece("Puck", note, Mesh::Cylinder(0.45f, 0.2f),
+              Material::Create(Shader::Standard, "Rhythm Beat", {1, 1, 1, 1}), {0, 0, 0});
     Object* label = Object::Create("Value", note);
     label->transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
     label->transform().SetLocalScale(glm::vec3(0.008f));
@@ -112,27 +112,28 @@ void BuildStage(Object* area) {
     const float middle = kTrackStart - length * 0.5f + 1.0f;
     // The dark stage floor is a backdrop: no light on it in either style.
     Piece("Floor", area, Mesh::Box({30.0f, 0.2f, 40.0f}),
-          Colored(Shader::Unlit, "Rhythm Floor", {0.1f, 0.06f, 0.18f, 1.0f}),
+          Material::Create(Shader::Unlit, "Rhythm Floor", {0.1f, 0.06f, 0.18f, 1.0f}),
           {0.0f, -0.35f, 10.0f});
     Piece("Track", area, Mesh::Box({2.0f * kTrackHalfWidth, 0.2f, length}),
           ArcadeProps::Look("Rhythm Track", {0.22f, 0.16f, 0.4f, 1.0f}), {0.0f, -0.1f, middle});
-    const auto neon = Colored(Shader::Unlit, "Rhythm Rail", {0.55f, 0.4f, 1.0f, 1.0f});
+    const auto neon = Material::Create(Shader::Unlit, "Rhythm Rail", {0.55f, 0.4f, 1.0f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
         Piece("Rail", area, Mesh::Box({0.08f, 0.1f, length}), neon,
               {side * kTrackHalfWidth, 0.02f, middle});
     }
     // Where a press reaches a note, and the ring a perfect hit lands on.
     Piece("Reach Zone", area, Mesh::Box({2.0f * kTrackHalfWidth - 0.1f, 0.02f, 2.5f}),
-          Colored(Shader::Unlit, "Rhythm Reach", {0.32f, 0.26f, 0.55f, 1.0f}), {0.0f, 0.01f, 0.0f});
+          Material::Create(Shader::Unlit, "Rhythm Reach", {0.32f, 0.26f, 0.55f, 1.0f}),
+          {0.0f, 0.01f, 0.0f});
     Piece("Hit Ring", area, Mesh::Torus(0.62f, 0.07f, 48, 8),
-          Colored(Shader::Unlit, "Rhythm Ring", {1.0f, 1.0f, 1.0f, 1.0f}),
+          Material::Create(Shader::Unlit, "Rhythm Ring", {1.0f, 1.0f, 1.0f, 1.0f}),
           {0.0f, kNoteHeight, 0.0f});
     const glm::vec4 lights[] = {{1.0f, 0.3f, 0.7f, 1.0f}, {0.3f, 0.9f, 1.0f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float row = static_cast<float>(i / 2);
         Piece("Stage Light", area, Mesh::Sphere(0.35f, 16, 8),
-              Colored(Shader::Unlit, "Rhythm Light", lights[(i + i / 2) % 2]),
+              Material::Create(Shader::Unlit, "Rhythm Light", lights[(i + i / 2) % 2]),
               {side * (3.0f + 0.6f * row), 0.6f + 0.3f * row, 3.0f + 6.0f * row});
     }
 }

@@ -215,9 +215,7 @@ Object* BoostButton(Object* hud, int id, glm::vec2 position) {
 // [SECTION] Hand and rain
 
 std::shared_ptr<Material> Colored(const char* name, glm::vec4 color) {
-    std::shared_ptr<Material> material = Material::Create(Shader::Standard, name);
-    material->SetColor(color);
-    return material;
+    return Material::Create(Shader::Standard, name, color);
 }
 
 /// A big cartoon glove hovering over the table, palm down.

@@ -82,9 +82,7 @@ constexpr float kFullRadius = kBodyRadius * kScaleRange.y;
 
 std::shared_ptr<Material> Colored(const char* name, glm::vec4 color,
                                   Shader shader = Shader::Standard) {
-    std::shared_ptr<Material> material = Material::Create(shader, name);
-    material->SetColor(color);
-    return material;
+    return Material::Create(shader, name, color);
 }
 
 Object* Piece(const char* name, Object* parent, std::shared_ptr<Mesh> mesh,
