@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/clock.h"
+#include "core/fair_clock.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
 
@@ -36,7 +36,7 @@ private:
 };
 
 DateTime Yesterday() {
-    return Clock::UtcNow() - std::chrono::days(1);
+    return FairClock::UtcNow() - std::chrono::days(1);
 }
 
 }  // namespace

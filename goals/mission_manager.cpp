@@ -1,13 +1,13 @@
 #include "goals/mission_manager.h"
 
 #include "core/button_anim_manager.h"
+#include "core/fair_clock.h"
 #include "core/game_events_manager.h"
 #include "core/ppfs.h"
 #include "goals/i_mission_onboarding.h"
 #include "goals/mission_file.h"
 #include "goals/mission_settings.h"
 #include "goals/missions_ui.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/hook.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -34,7 +34,7 @@ constexpr std::string_view kLastLogoutKey = "LAST_LOGIN_DATE";
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 DateTime UtcNow() {
-    return Clock::UtcNow();
+    return FairClock::UtcNow();
 }
 
 /// Reads one mission file: nothing when it is missing; nothing, after one error line and with

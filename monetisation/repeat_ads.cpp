@@ -1,10 +1,10 @@
 #include "monetisation/repeat_ads.h"
 
+#include "core/fair_clock.h"
 #include "core/game_events_manager.h"
 #include "core/ppfs.h"
 #include "core/sessions.h"
 #include "monetisation/i_free_gift_display.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/hook.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/text.h"
@@ -37,7 +37,7 @@ void RepeatAds::InitializeCounter() {
     // The stored last logout is what the time manager loads on its first frame, so the order of
     // the two first frames does not matter.
     const DateTime lastLogout = PPFS::GetDateTime(Sessions::LAST_LOGIN_DATE);
-    if (lastLogout.day == Clock::UtcNow().day) {
+    if (lastLogout.day == FairClock::UtcNow().day) {
         adsWatched = Prefs::GetInt(REPEAT_ADS_COUNTER, 0);
     } else {
         adsWatched = 0;

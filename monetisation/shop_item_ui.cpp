@@ -1,10 +1,10 @@
 #include "monetisation/shop_item_ui.h"
 
+#include "core/fair_clock.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/i_shop_timers.h"
 #include "monetisation/purchase_manager.h"
 #include "monetisation/shop_manager.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -151,7 +151,7 @@ void ShopItemUI::Hide() {
 
 void ShopItemUI::CheckForFreeChest(DateTime nextFreeChestTime) {
     if (adReady) return;
-    if (Clock::UtcNow() >= nextFreeChestTime) {
+    if (FairClock::UtcNow() >= nextFreeChestTime) {
         MakeChestReady();
         return;
     }

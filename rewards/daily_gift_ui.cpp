@@ -1,8 +1,8 @@
 #include "rewards/daily_gift_ui.h"
 
+#include "core/fair_clock.h"
 #include "core/game_events_manager.h"
 #include "monetisation/ads_manager.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
@@ -18,9 +18,17 @@ namespace {
 constexpr std::string_view kClaimedDayPrefix = "DAILY_LOGIN_CLAIMED_DAY_ID_";
 constexpr std::string_view kRewardIdPrefix = "DAILY_LOGIN_REWARD_ID_";
 constexpr std::string_view kClaimedPrefix = "DAILY_LOGIN_CLAIMED_ID_";
+constexpr std::string_view kClaimedDatePrefix = "DAILY_LOGIN_CLAIMED_DATE_ID_";
 
 int Today() {
-    return Clock::UtcNow().DayOfWeek();
+    return FairClock::UtcNow().DayOfWeek();
+}
+
+/// Today's date as days since 1970-01-01 (UTC).
+int TodaysDate() {
+    return static_cast<int>(std::chrono::floor<std::chrono::days>(FairClock::UtcNow().ToTimePoint())
+                                .time_since_epoch()
+                                .count());
 }
 
 void SetShown(Object* mark, bool shown) {
@@ -45,14 +53,25 @@ std::string DailyLoginButton::DAILY_GIFT_CLAIMED_ID_KEY(int id) {
     return fmt::format("{0}{1}", kClaimedPrefix, id);
 }
 
+std::string DailyLoginButton::DAILY_GIFT_CLAIMED_DATE_ID_KEY(int id) {
+    return fmt::format("{0}{1}", kClaimedDatePrefix, id);
+}
+
+bool DailyLoginButton::ClaimedToday(int weekday, int date) {
+    if (date >= 0) return date == TodaysDate();
+    return weekday >= 0 && weekday == Today();
+}
+
 void DailyLoginButton::Init(int id, bool newWeek) {
     buttonId = id;
     if (newWeek) {
         Prefs::DeleteKey(DAILY_GIFT_CLAIMED_DAY_ID_KEY(id));
         Prefs::DeleteKey(DAILY_GIFT_REWARD_ID_KEY(id));
         Prefs::DeleteKey(DAILY_GIFT_CLAIMED_ID_KEY(id));
+        Prefs::DeleteKey(DAILY_GIFT_CLAIMED_DATE_ID_KEY(id));
     }
     claimedDay = GetClaimedDay();
+    claimedDate = GetClaimedDate();
     const DailyLoginManager* manager = DailyLoginManager::Instance();
     reward = nullptr;
     if (manager != nullptr && Prefs::HasKey(DAILY_GIFT_REWARD_ID_KEY(id)))
@@ -79,14 +98,15 @@ void DailyLoginButton::Init(int id, bool newWeek) {
 void DailyLoginButton::UpdateUI() {
     if (view.dayText != nullptr)
         view.dayText->text = Localization::Get(fmt::format("daily_login_day_{}", buttonId + 1));
-    const int today = Today();
+    // Before day 1 stands yesterday's claim.
     bool previousClaimed = true;
-    int previousDay = today == 0 ? 6 : today - 1;
+    bool previousToday = false;
     if (buttonId > 0) {
         previousClaimed = owner.GetPreviousClaimStatus(buttonId - 1);
-        previousDay = owner.buttons[static_cast<size_t>(buttonId - 1)]->claimedDay;
+        const DailyLoginButton& previous = *owner.buttons[static_cast<size_t>(buttonId - 1)];
+        previousToday = ClaimedToday(previous.claimedDay, previous.claimedDate);
     }
-    lockedShown = !(previousClaimed && previousDay != today);
+    lockedShown = !(previousClaimed && !previousToday);
     claimedShown = GetClaimStatus();
     SetShown(view.locked, lockedShown && !claimedShown);
     SetShown(view.claimed, claimedShown);
@@ -100,6 +120,10 @@ int DailyLoginButton::GetClaimedDay() const {
     return Prefs::GetInt(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), -1);
 }
 
+int DailyLoginButton::GetClaimedDate() const {
+    return Prefs::GetInt(DAILY_GIFT_CLAIMED_DATE_ID_KEY(buttonId), -1);
+}
+
 void DailyLoginButton::ClaimReward() {
     Claim(1.0);
 }
@@ -110,9 +134,11 @@ void DailyLoginButton::ClaimRewardWithMultiplier() {
 
 void DailyLoginButton::Claim(double multiplier) {
     Prefs::SetInt(DAILY_GIFT_CLAIMED_ID_KEY(buttonId), 1);
-    // The weekday is kept on the button too, so that the next day stays locked until tomorrow.
+    // The day is kept on the button too, so that the next day stays locked until tomorrow.
     claimedDay = Today();
+    claimedDate = TodaysDate();
     Prefs::SetInt(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), claimedDay);
+    Prefs::SetInt(DAILY_GIFT_CLAIMED_DATE_ID_KEY(buttonId), claimedDate);
     DailyLoginManager* manager = DailyLoginManager::Instance();
     if (manager == nullptr || reward == nullptr) return;
     FreeGiftRewardData paid = *reward;
@@ -149,12 +175,10 @@ void DailyGiftUI::Init() {
         if (prefab && panel != nullptr) view = prefab(panel, day);
         buttons.push_back(std::make_unique<DailyLoginButton>(*this, view));
     }
-    const int today = Today();
-    // The last day claimed on an earlier weekday starts a new week.
-    const int lastDayClaimedOn = GetPreviousClaimedDay(kDays - 1);
+    // The last day claimed on an earlier day starts a new week.
     bool newWeek = false;
-    if (lastDayClaimedOn != -1)
-        newWeek = lastDayClaimedOn != today || GetPreviousClaimedDay(0) == -1;
+    if (GetPreviousClaimedDay(kDays - 1) != -1)
+        newWeek = !ClaimedOnToday(kDays - 1) || GetPreviousClaimedDay(0) == -1;
     for (int day = 0; day < kDays; ++day)
         buttons[static_cast<size_t>(day)]->Init(day, newWeek);
 
@@ -166,7 +190,7 @@ bool DailyGiftUI::GiftDue() const {
     const int previous = idToBeClaimed == 0 ? kDays - 1 : idToBeClaimed - 1;
     if (GetPreviousClaimedDay(previous) == -1 && GetPreviousClaimedDay(idToBeClaimed) == -1)
         return true;
-    return GetPreviousClaimedDay(previous) != Today();
+    return !ClaimedOnToday(previous);
 }
 
 bool DailyGiftUI::CanClaim() const {
@@ -208,6 +232,12 @@ bool DailyGiftUI::GetPreviousClaimStatus(int id) const {
 
 int DailyGiftUI::GetPreviousClaimedDay(int id) const {
     return Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_DAY_ID_KEY(id), -1);
+}
+
+bool DailyGiftUI::ClaimedOnToday(int id) const {
+    return DailyLoginButton::ClaimedToday(
+        GetPreviousClaimedDay(id),
+        Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_DATE_ID_KEY(id), -1));
 }
 
 void DailyGiftUI::UpdateAll() {

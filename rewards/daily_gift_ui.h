@@ -36,11 +36,19 @@ public:
     static std::string DAILY_GIFT_CLAIMED_DAY_ID_KEY(int id);
     static std::string DAILY_GIFT_REWARD_ID_KEY(int id);
     static std::string DAILY_GIFT_CLAIMED_ID_KEY(int id);
+    /// The calendar date of the claim as days since 1970-01-01 (UTC), beside its weekday, so that
+    /// a claim a week ago is not taken for one today.
+    static std::string DAILY_GIFT_CLAIMED_DATE_ID_KEY(int id);
+    /// Whether a claim stored as `weekday` and `date` (days since 1970, -1 when only the weekday
+    /// was kept) was made today.
+    static bool ClaimedToday(int weekday, int date);
 
     DailyLoginButtonView view;
     int buttonId = 0;
     /// Weekday of the last claim (0 = Sunday), -1 when none.
     int claimedDay = -1;
+    /// Date of the last claim (days since 1970), -1 when none.
+    int claimedDate = -1;
     const FreeGiftRewardData* reward = nullptr;
     /// What the marks show (kept for the views and the checks).
     bool lockedShown = true;
@@ -57,6 +65,8 @@ public:
     bool GetClaimStatus() const;
     /// The stored weekday of the claim, -1 when none.
     int GetClaimedDay() const;
+    /// The stored date of the claim (days since 1970), -1 when none.
+    int GetClaimedDate() const;
 
 private:
     void Claim(double multiplier);
@@ -94,12 +104,15 @@ public:
     /// Claims the next day multiplied, after a rewarded video.
     void ClaimDayWithMultiplier();
     /// Whether the calendar opens at start: nothing claimed yet, or the last claim was on
-    /// another weekday.
+    /// another day.
     bool GiftDue() const;
     /// Whether the next day can be claimed now.
     bool CanClaim() const;
     bool GetPreviousClaimStatus(int id) const;
     int GetPreviousClaimedDay(int id) const;
+    /// Whether day `id` was claimed today (by its stored date, or its weekday when only that was
+    /// kept).
+    bool ClaimedOnToday(int id) const;
 
 private:
     void UpdateAll();

@@ -1,8 +1,8 @@
 #include "rewards/double_value_manager.h"
 
+#include "core/fair_clock.h"
 #include "core/ppfs.h"
 #include "monetisation/ads_manager.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -36,7 +36,7 @@ void DoubleValueManager::Awake() {
     endTime = PPFS::GetDateTime(BOOST_END_TIME_KEY);
     // A stored end further out than the most one can stack comes from a wrong clock or a
     // damaged store: the timer keeps the most.
-    const DateTime latest = Clock::UtcNow() + Minutes(maxMinutes);
+    const DateTime latest = FairClock::UtcNow() + Minutes(maxMinutes);
     if (endTime > latest) {
         Log::Error(
             "DoubleValueManager: stored end time {} lies past the most of {} minutes; "
@@ -65,11 +65,11 @@ bool DoubleValueManager::HasDoubleValue() const {
 }
 
 bool DoubleValueManager::TimerRunning() const {
-    return endTime >= Clock::UtcNow();
+    return endTime >= FairClock::UtcNow();
 }
 
 double DoubleValueManager::SecondsLeft() const {
-    const auto left = endTime - Clock::UtcNow();
+    const auto left = endTime - FairClock::UtcNow();
     return left.count() > 0 ? static_cast<double>(left.count()) / 1000.0 : 0.0;
 }
 
@@ -106,7 +106,7 @@ void DoubleValueManager::AdButton() {
 void DoubleValueManager::AddInterval() {
     if (IRewardAdOnboarding* onboarding = Hook<IRewardAdOnboarding>::Get())
         onboarding->RewardAdsDone();
-    const DateTime now = Clock::UtcNow();
+    const DateTime now = FairClock::UtcNow();
     endTime = (endTime > now ? endTime : now) + Minutes(minutesPerAd);
     endTime = std::min(endTime, now + Minutes(maxMinutes));
     PPFS::SetDateTime(BOOST_END_TIME_KEY, endTime);

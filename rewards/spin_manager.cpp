@@ -1,11 +1,11 @@
 #include "rewards/spin_manager.h"
 
+#include "core/fair_clock.h"
 #include "core/player_currency.h"
 #include "core/spawn_manager.h"
 #include "goals/collection_manager.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -134,7 +134,7 @@ void SpinManager::CheckAvailableKeys() {
 void SpinManager::CheckForFreeSpin(DateTime nextSpinTime) {
     ISpinTimer* timer = Hook<ISpinTimer>::Get();
     if (timer == nullptr) return;
-    if (Clock::UtcNow() < nextSpinTime) {
+    if (FairClock::UtcNow() < nextSpinTime) {
         const auto seconds = [](const DateTime& t) {
             return t.hour * 3600 + t.minute * 60 + t.second;
         };

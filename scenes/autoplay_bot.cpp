@@ -34,6 +34,7 @@
 #include "scenes/bot_missions.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
+#include "scenes/bot_saves.h"
 #include "scenes/bot_tasks.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
@@ -89,6 +90,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
     RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
     RunSummary::Current().AddWriter(&BotTasks::WriteSummary);
+    RunSummary::Current().AddWriter(&BotSaves::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();

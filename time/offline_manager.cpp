@@ -1,5 +1,6 @@
 #include "time/offline_manager.h"
 
+#include "core/fair_clock.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
@@ -53,7 +54,7 @@ void OfflineManager::OnApplicationQuit() {
 }
 
 void OfflineManager::StoreShutDownTime() {
-    Prefs::SetString(LAST_SHUT_DOWN_TIME, std::to_string(TicksOf(Clock::LocalNow())));
+    Prefs::SetString(LAST_SHUT_DOWN_TIME, std::to_string(TicksOf(FairClock::LocalNow())));
 }
 
 void OfflineManager::DeleteKey() {
@@ -66,7 +67,8 @@ std::optional<BigNumber> OfflineManager::OfflineReward() const {
     if (!leftAt) return std::nullopt;
     // A clock set back gives a negative time away: below the minimum, like a short one. Both
     // counts are at least 0, so the difference cannot overflow.
-    std::chrono::milliseconds away((TicksOf(Clock::LocalNow()) - *leftAt) / kTicksPerMillisecond);
+    std::chrono::milliseconds away((TicksOf(FairClock::LocalNow()) - *leftAt) /
+                                   kTicksPerMillisecond);
     if (away < minOfflineTime) return std::nullopt;
     away = std::min(away, maxOfflineTime);
 

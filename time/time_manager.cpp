@@ -7,6 +7,7 @@
 #include "bonus/rhythm_manager.h"
 #include "core/ab_testing_manager.h"
 #include "core/button_manager.h"
+#include "core/fair_clock.h"
 #include "core/game_events_manager.h"
 #include "core/level_manager.h"
 #include "core/material_manager.h"
@@ -136,7 +137,7 @@ void TimeManager::OnDestroy() {
 // -----------------------------------------------------------------------------------------------
 
 DateTime TimeManager::NowUtc() {
-    DateTime now = Clock::UtcNow();
+    DateTime now = FairClock::UtcNow();
     now.millisecond = 0;
     return now;
 }
@@ -179,6 +180,7 @@ void TimeManager::UpdateLastFreeChestDate() {
     freeChestTimer = CountdownTo(lastFreeChestDate + std::chrono::hours(freeChestEveryX_Hours));
     if (ShopManager* shop = ShopManager::Active()) shop->UpdateUI();
     if (ITimerNotifications* notifications = Hook<ITimerNotifications>::Get())
+        // The reminder fires on the device's clock.
         notifications->ScheduleFreeChestNotification(Clock::LocalNow() + TimeOfDay(freeChestTimer));
 }
 

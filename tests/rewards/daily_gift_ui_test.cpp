@@ -19,6 +19,7 @@ constexpr DateTime kMonday1st{2027, 2, 1, 9, 0, 0};
 constexpr DateTime kTuesday2nd{2027, 2, 2, 9, 0, 0};
 constexpr DateTime kWednesday3rd{2027, 2, 3, 9, 0, 0};
 constexpr DateTime kMonday25th{2027, 1, 25, 9, 0, 0};
+constexpr DateTime kMonday8th{2027, 2, 8, 9, 0, 0};
 
 class DailyLoginTest : public WorldFixture {
 protected:
@@ -63,7 +64,7 @@ struct Story {
     std::vector<Visit> visits;
 };
 
-TEST_F(DailyLoginTest, OneDayOfTheCalendarUnlocksPerWeekday) {
+TEST_F(DailyLoginTest, OneDayOfTheCalendarUnlocksPerDay) {
     const std::vector<Story> runs{
         {"first start, then the same day and the next",
          {{kMonday1st, true, 0, true, true},
@@ -73,12 +74,14 @@ TEST_F(DailyLoginTest, OneDayOfTheCalendarUnlocksPerWeekday) {
          {{kSunday31st, true, 0, true, true}, {kMonday1st, true, 1, true, true}}},
         {"a skipped day loses nothing: the next claim is simply the next day",
          {{kMonday1st, true, 0, true, true}, {kWednesday3rd, true, 1, true, true}}},
-        // The calendar counts weekdays: a clock set back to another weekday is another day,
-        // set back by whole weeks it is the same day.
+        // The game's clock never goes back: set back by a week or to another weekday, it is
+        // still the day of the last claim.
         {"the clock set back",
          {{kMonday1st, true, 0, true, true},
           {kMonday25th, false, 1, false, false},
-          {kSunday31st, true, 1, true, true}}},
+          {kSunday31st, false, 1, false, false}}},
+        {"a week away, back on the same weekday",
+         {{kMonday1st, true, 0, true, true}, {kMonday8th, true, 1, true, true}}},
     };
     for (const Story& run : runs) {
         SCOPED_TRACE(run.name);
@@ -93,7 +96,7 @@ TEST_F(DailyLoginTest, OneDayOfTheCalendarUnlocksPerWeekday) {
             if (!v.claim) continue;
             calendar->ClaimDay();
             EXPECT_EQ(Prefs::GetInt(DailyGiftUI::DAILY_ID_TO_BE_CLAIMED), v.next + 1);
-            // Once a day: the next one stays locked until the weekday changes.
+            // Once a day: the next one stays locked until the next day.
             EXPECT_FALSE(calendar->CanClaim());
             calendar->ClaimDay();
             EXPECT_EQ(calendar->idToBeClaimed, v.next + 1);
