@@ -17,4 +17,7 @@ public:
     /// Cubic Bézier through the two given control points.
     static glm::vec3 Blerp(glm::vec3 startPos, glm::vec3 endPos, glm::vec3 controlPoint1,
                            glm::vec3 controlPoint2, float t);
+    /// The spherical interpolation of two vectors: the direction turns by the angle between
+    /// them and the length changes linearly, at `t` (clamped to 0 … 1).
+    static glm::vec3 Slerp(glm::vec3 a, glm::vec3 b, float t);
 };

@@ -36,7 +36,3 @@ private:
 
     RoutineHandle running;
 };
-
-/// The spherical interpolation of two vectors: the direction turns by the angle between them
-/// and the length changes linearly, at `t` in 0 … 1.
-glm::vec3 SlerpVector(glm::vec3 a, glm::vec3 b, float t);

@@ -29,6 +29,7 @@
 #include "scenes/bot_arcade.h"
 #include "scenes/bot_bonus_levels.h"
 #include "scenes/bot_collection.h"
+#include "scenes/bot_effects.h"
 #include "scenes/bot_goals.h"
 #include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
@@ -91,6 +92,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
     RunSummary::Current().AddWriter(&BotTasks::WriteSummary);
     RunSummary::Current().AddWriter(&BotSaves::WriteSummary);
+    RunSummary::Current().AddWriter(&BotEffects::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();

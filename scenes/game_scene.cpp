@@ -37,6 +37,7 @@
 #include "rewards/rewards_screen.h"
 #include "scenes/bonus_entry.h"
 #include "scenes/collection_setup.h"
+#include "scenes/effects_setup.h"
 #include "scenes/goals_setup.h"
 #include "scenes/pile_display.h"
 #include "scenes/spin_setup.h"
@@ -393,5 +394,6 @@ GameSceneParts GameScene::Build() {
     missions->anim = parts.hud.missionsAnim;
     MissionsUI::BuildWindow(parts.table.overlay->gameObject(), parts.gui, missions);
     parts.time = BuildClock(parts, removeAdsOffer);
+    EffectsSetup::Build(parts);
     return parts;
 }

@@ -15,6 +15,7 @@
 #include "rewards/spin_window.h"
 #include "scenes/game_scenes.h"
 #include "ui/gui_manager.h"
+#include "ui/rank_reward_ui.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,13 @@ const std::vector<Target>& Table() {
          [](GUIManager& gui, LevelManager&) { gui.ShowPiggyRewardWindow(SampleReward()); }},
         {"bonus_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowBonusRewardWindow(SampleReward()); }},
+        {"reward_claim",
+         [](GUIManager& gui, LevelManager&) {
+             // The piggy bank's reward, claimed at once: the coins burst to the balance.
+             gui.ShowPiggyRewardWindow(SampleReward());
+             if (auto* reward = gui.Window(GuiWindow::PiggyReward)->GetComponent<RankRewardUI>())
+                 reward->CollectReward();
+         }},
         {"offline_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowOfflineRewardWindow(SampleReward()); }},
         {"mission_reward",

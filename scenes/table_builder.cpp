@@ -27,13 +27,16 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "playarea/play_area_templates.h"
 #include "progression/upgrade_manager.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/stress_receiver.h"
 #include "ui/trauma_inducer.h"
+#include "ui/vfx_manager.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -207,6 +210,26 @@ void BuildOverlay(TableScene& scene) {
     scene.balance = balance->AddComponent<PlayerBalanceUI>(text);
 }
 
+/// One coin of the reward burst: a gold coin image at the middle of the overlay.
+Object* UiCoin() {
+    Object* coin = Object::Create("UI Coin");
+    RectTransform::Of(coin)->SetFixed({0.5f, 0.5f}, {72.0f, 72.0f});
+    Image* image = coin->AddComponent<Image>();
+    const SpriteAtlas* atlas = SpriteAtlas::Current();
+    image->sprite = atlas != nullptr ? atlas->Find(SpriteAtlas::kGoldCoin) : nullptr;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return coin;
+}
+
+VFXManager* BuildRewardBurst(Object* managers, const TableScene& scene) {
+    VFXManager* vfx = managers->AddComponent<VFXManager>();
+    vfx->uiCoin = UiCoin;
+    vfx->overlayCanvas = &scene.overlay->transform();
+    vfx->balanceUI = &scene.balanceText->transform();
+    return vfx;
+}
+
 }  // namespace
 
 void TableBuilder::ConfigureLayers() {
@@ -346,6 +369,7 @@ TableScene TableBuilder::Build(const TableSceneOptions& options) {
     floating->floatingTextParent = &worldPoint->transform();
     floating->overlayFloatingTextParent = &overlayPoint->transform();
     scene.floatingText = floating;
+    scene.vfx = BuildRewardBurst(managers, scene);
 
     // Last, so that its first frame follows the currency's, as the time manager's does.
     if (options.startChain) Object::Create("Start Chain")->AddComponent<TableStartChain>();

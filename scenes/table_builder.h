@@ -39,6 +39,7 @@ class Text;
 class Transform;
 class TraumaInducer;
 class UpgradeManager;
+class VFXManager;
 
 /// The scenery every table shares: the felt top, its four walls and the pipe above it.
 struct TableBoard {
@@ -95,6 +96,8 @@ struct TableScene {
     MaterialManager* materials = nullptr;
     TraumaInducer* traumaInducer = nullptr;
     PlayerBalanceUI* balance = nullptr;
+    /// The reward burst of coins flying to the balance.
+    VFXManager* vfx = nullptr;
 };
 
 struct TableSceneOptions {

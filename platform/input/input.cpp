@@ -72,6 +72,7 @@ public:
 
     void QueueKey(Key key, bool down) { queuedKeys.push_back({key, down}); }
     bool KeyHeld(Key key) const { return keysHeld[static_cast<size_t>(key)]; }
+    bool KeyWentDown(Key key) const { return keysDown[static_cast<size_t>(key)]; }
 
     Event<const Finger&> onDown, onSet, onUp, onTap;
     Event<Key> onKeyDown, onKeyUp;
@@ -100,6 +101,8 @@ private:
     std::vector<KeyChange> queuedKeys;
     std::vector<KeyChange> applyingKeys;
     std::array<bool, kKeyCount> keysHeld{};
+    /// Keys that went down this frame.
+    std::array<bool, kKeyCount> keysDown{};
 };
 
 void InputSystem::Frame() {
@@ -153,10 +156,12 @@ void InputSystem::Frame() {
 void InputSystem::ApplyKeys() {
     applyingKeys.swap(queuedKeys);
     queuedKeys.clear();
+    keysDown.fill(false);
     for (const KeyChange& change : applyingKeys) {
         bool& held = keysHeld[static_cast<size_t>(change.key)];
         if (held == change.down) continue;
         held = change.down;
+        if (change.down) keysDown[static_cast<size_t>(change.key)] = true;
         (change.down ? onKeyDown : onKeyUp).Raise(change.key);
     }
     applyingKeys.clear();
@@ -309,6 +314,17 @@ Event<Key>& Input::OnKeyUp() {
 bool Input::GetKey(Key key) {
     const InputSystem* system = InputSystem::Current();
     return system != nullptr && system->KeyHeld(key);
+}
+
+bool Input::GetKeyDown(Key key) {
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->KeyWentDown(key);
+}
+
+Key LetterKey(char letter) {
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter < 'a' || letter > 'z') return Key::Space;
+    return static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
 }
 
 void Input::QueueKey(Key key, bool down) {

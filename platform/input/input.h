@@ -57,12 +57,40 @@ struct Finger {
     Ray GetRay() const;
 };
 
-/// The keys the game listens to.
+/// The keys the game listens to: space, escape and the letters.
 enum class Key {
     Space,
     Escape,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
 };
-inline constexpr int kKeyCount = 2;
+inline constexpr int kKeyCount = static_cast<int>(Key::Z) + 1;
+/// The letter key of 'a' … 'z' (either case); Key::Space for anything else.
+Key LetterKey(char letter);
 
 class Input {
 public:
@@ -113,6 +141,8 @@ public:
     static Event<Key>& OnKeyUp();
     /// Whether the key is down this frame (from its down frame up to the frame before its up).
     static bool GetKey(Key key);
+    /// Whether the key went down this frame.
+    static bool GetKeyDown(Key key);
     /// A key press or release from a source, applied at the start of the next frame. A press of
     /// a key already down and a release of a key not down are ignored.
     static void QueueKey(Key key, bool down);

@@ -101,9 +101,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             if (event.key.repeat != 0) return;
             const SDL_Keycode code = event.key.keysym.sym;
-            if (code != SDLK_SPACE && code != SDLK_ESCAPE) return;
-            Input::QueueKey(code == SDLK_SPACE ? Key::Space : Key::Escape,
-                            event.type == SDL_KEYDOWN);
+            const bool down = event.type == SDL_KEYDOWN;
+            if (code == SDLK_SPACE || code == SDLK_ESCAPE) {
+                Input::QueueKey(code == SDLK_SPACE ? Key::Space : Key::Escape, down);
+            } else if (code >= SDLK_a && code <= SDLK_z) {
+                Input::QueueKey(LetterKey(static_cast<char>(code)), down);
+            }
             return;
         }
         case SDL_WINDOWEVENT:

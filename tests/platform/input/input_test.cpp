@@ -276,7 +276,7 @@ TEST_F(InputTest, ReleasingAFingerNeverPressedIsReportedAndIgnored) {
 
 }  // namespace
 
-TEST_F(InputTest, SpaceAndEscapeAreKeysPressedOnceHeldAndReleased) {
+TEST_F(InputTest, KeysArePressedOnceHeldAndReleased) {
     std::vector<std::pair<Key, bool>> keys;
     Input::OnKeyDown().Subscribe(this, [&keys](Key key) { keys.emplace_back(key, true); });
     Input::OnKeyUp().Subscribe(this, [&keys](Key key) { keys.emplace_back(key, false); });
@@ -286,14 +286,20 @@ TEST_F(InputTest, SpaceAndEscapeAreKeysPressedOnceHeldAndReleased) {
     SDL_Event repeat = press;
     repeat.key.repeat = 1;
     SDL_Event other = press;
-    other.key.keysym.sym = SDLK_a;
+    other.key.keysym.sym = SDLK_F1;
+    SDL_Event letter = press;
+    letter.key.keysym.sym = SDLK_q;
     SdlInput::HandleEvent(press);
     SdlInput::HandleEvent(repeat);
     SdlInput::HandleEvent(other);
+    SdlInput::HandleEvent(letter);
     Step();
     EXPECT_TRUE(Input::GetKey(Key::Space));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Q));
     Step();
     EXPECT_TRUE(Input::GetKey(Key::Space));  // held, not pressed again
+    EXPECT_FALSE(Input::GetKeyDown(Key::Q));
+    EXPECT_TRUE(Input::GetKey(Key::Q));
 
     // Losing focus releases it; a second release changes nothing.
     Input::ReleaseAll();
@@ -301,7 +307,10 @@ TEST_F(InputTest, SpaceAndEscapeAreKeysPressedOnceHeldAndReleased) {
     Input::QueueKey(Key::Escape, true);
     Step();
     EXPECT_FALSE(Input::GetKey(Key::Space));
-    const std::vector<std::pair<Key, bool>> expected{
-        {Key::Space, true}, {Key::Space, false}, {Key::Escape, true}};
+    const std::vector<std::pair<Key, bool>> expected{{Key::Space, true},
+                                                     {Key::Q, true},
+                                                     {Key::Space, false},
+                                                     {Key::Q, false},
+                                                     {Key::Escape, true}};
     EXPECT_EQ(keys, expected);
 }

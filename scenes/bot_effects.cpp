@@ -1,0 +1,10 @@
+#include "scenes/bot_effects.h"
+
+#include "ui/vfx_manager.h"
+
+#include <nlohmann/json.hpp>
+
+void BotEffects::WriteSummary(nlohmann::json& summary) {
+    summary["effects"] = {{"coin_bursts", VFXManager::burstsPlayed.Get()},
+                          {"burst_coins", VFXManager::coinsArrived.Get()}};
+}
