@@ -1,9 +1,10 @@
 #include "core/force_frame_rate.h"
 
 #include "platform/engine/world.h"
+#include "platform/render/render_system.h"
 
 void ForceFrameRate::ForceFPS() {
-    // FIXME(2026-12-23): also switch vertical sync off once the renderer offers the switch; the
-    // window swaps with vertical sync on, which caps the rate at the display's.
+    // The window swaps with vertical sync on, which would cap the rate at the display's.
+    RenderSystem::SetVerticalSync(false);
     if (World* world = World::Current()) world->SetTargetFrameRate(fpsTarget);
 }

@@ -185,6 +185,13 @@ bool RenderSystem::IsOpen() {
     return S().window != nullptr;
 }
 
+void RenderSystem::SetVerticalSync(bool on) {
+    if (S().window == nullptr) return;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        Log::Info("The window cannot switch vertical sync {}: {}", on ? "on" : "off",
+                  SDL_GetError());
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Events
 //-----------------------------------------------------------------------------

@@ -43,6 +43,9 @@ public:
     static void PollEvents();
     /// The user closed the window since it opened.
     static bool CloseRequested();
+    /// Whether a frame waits for the display's refresh before it shows (on when the window
+    /// opens). Off, the game's own frame pacing alone sets the rate. Nothing without a window.
+    static void SetVerticalSync(bool on);
 
     using OverlayId = int;
     /// Called every frame, in the order added, between ImGui::NewFrame and ImGui::Render: the
