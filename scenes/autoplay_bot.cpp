@@ -10,6 +10,7 @@
 #include "core/raycast_button_push.h"
 #include "core/spawn_manager.h"
 #include "core/upgrade.h"
+#include "liveops/adaptation.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/rewarded_inter_window.h"
 #include "platform/engine/object.h"
@@ -35,6 +36,7 @@
 #include "scenes/bot_missions.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
+#include "scenes/bot_reveal.h"
 #include "scenes/bot_saves.h"
 #include "scenes/bot_tasks.h"
 #include "scenes/game_scene.h"
@@ -93,6 +95,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotTasks::WriteSummary);
     RunSummary::Current().AddWriter(&BotSaves::WriteSummary);
     RunSummary::Current().AddWriter(&BotEffects::WriteSummary);
+    RunSummary::Current().AddWriter(&BotReveal::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();
@@ -118,6 +121,7 @@ void AutoplayBot::Tick() {
     }
     GameEventsManager* hub = GameEventsManager::Instance();
     if (followedHub == nullptr && hub != nullptr) Follow(hub);
+    BotReveal::Tick();
     const double now = Time::timeAsDouble();
     boosts.Tick(Time::deltaTime());
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
@@ -300,7 +304,7 @@ bool AutoplayBot::BuyCheapest() {
                ((bestUpgrade == nullptr && bestCompanion == nullptr) || price < best);
     };
     // The rows the panels' buy buttons belong to; levels offered for an ad are left alone.
-    if (gui->upgradesWindowContent != nullptr) {
+    if (gui->upgradesWindowContent != nullptr && BotReveal::Usable(Adaptation::UPGRADES)) {
         gui->upgradesWindowContent->gameObject()->GetComponentsInChildren(upgradeRows, true);
         for (UpgradeUI* row : upgradeRows) {
             Upgrade* upgrade = row->upgradeToDisplay;
@@ -317,7 +321,7 @@ bool AutoplayBot::BuyCheapest() {
             }
         }
     }
-    if (gui->companionsWindow != nullptr) {
+    if (gui->companionsWindow != nullptr && BotReveal::Usable(Adaptation::COMPANIONS)) {
         gui->companionsWindow->GetComponentsInChildren(companionRows, true);
         for (CompanionUI* row : companionRows) {
             const CompanionData* companion = row->companionToDisplay;
@@ -371,7 +375,8 @@ void AutoplayBot::Uncover() {
 
 void AutoplayBot::EnterNextWorld() {
     WorldManager* worlds = WorldManager::Active();
-    if (worlds == nullptr || worlds->nextLockedWorld <= 0) return;
+    if (worlds == nullptr || worlds->nextLockedWorld <= 0 || !BotReveal::Usable(Adaptation::WORLDS))
+        return;
     const auto next = static_cast<size_t>(worlds->nextLockedWorld);
     if (next >= worlds->allWorldData.size() || !worlds->allWorldData[next].IsUnlocked()) return;
     leaving = true;

@@ -2,8 +2,10 @@
 
 #include "goals/achievement_manager.h"
 #include "goals/stat_manager.h"
+#include "liveops/adaptation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
+#include "scenes/bot_reveal.h"
 #include "ui/gui_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,8 @@ bool BotGoals::ClaimAchievements() {
     BotGoals* bot = Current();
     if (achievements == nullptr || gui == nullptr || bot == nullptr ||
         achievements->claimAllButton == nullptr ||
-        gui->Window(GuiWindow::Achievements) == nullptr) {
+        gui->Window(GuiWindow::Achievements) == nullptr ||
+        !BotReveal::Usable(Adaptation::ACHIEVEMENTS)) {
         return false;
     }
     const int ready = achievements->ClaimableCount();

@@ -1,12 +1,14 @@
 #include "scenes/bot_login.h"
 
 #include "core/game_events_manager.h"
+#include "liveops/adaptation.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "rewards/daily_gift_ui.h"
 #include "rewards/daily_gifts_screen.h"
 #include "rewards/free_gift_ui.h"
+#include "scenes/bot_reveal.h"
 #include "ui/gui_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +34,9 @@ bool ClaimLogin(GUIManager& gui) {
 
 bool TakeFreeGift(GUIManager& gui) {
     const FreeGiftUI* gifts = FreeGiftUI::Instance();
-    if (gifts == nullptr || gui.Window(GuiWindow::FreeGift) == nullptr) return false;
+    if (gifts == nullptr || gui.Window(GuiWindow::FreeGift) == nullptr ||
+        !BotReveal::Usable(Adaptation::REPEATADS))
+        return false;
     for (const auto& gift : gifts->buttons) {
         if (!gift->interactable || gift->view.button == nullptr) continue;
         if (!gui.IsOpen(GuiWindow::FreeGift)) gui.ToggleFreeGiftWindow();

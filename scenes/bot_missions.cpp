@@ -4,9 +4,11 @@
 #include "goals/mission_manager.h"
 #include "goals/mission_ui.h"
 #include "goals/missions_ui.h"
+#include "liveops/adaptation.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
+#include "scenes/bot_reveal.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -28,7 +30,9 @@ bool Claimable(const MissionUI* row) {
 bool BotMissions::ClaimReady() {
     MissionManager* missions = MissionManager::Active();
     GUIManager* gui = Singleton<GUIManager>::Get();
-    if (missions == nullptr || gui == nullptr || !missions->IsSetUp()) return false;
+    if (missions == nullptr || gui == nullptr || !missions->IsSetUp() ||
+        !BotReveal::Usable(Adaptation::MISSIONS))
+        return false;
     if (missions->GetUnclaimedMissionsCount() == 0 &&
         !missions->AdMission().missionData.isCompleted)
         return false;

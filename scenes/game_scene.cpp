@@ -35,6 +35,7 @@
 #include "progression/world_manager.h"
 #include "rewards/daily_gifts_screen.h"
 #include "rewards/rewards_screen.h"
+#include "scenes/adaptation_setup.h"
 #include "scenes/bonus_entry.h"
 #include "scenes/collection_setup.h"
 #include "scenes/effects_setup.h"
@@ -395,5 +396,6 @@ GameSceneParts GameScene::Build() {
     MissionsUI::BuildWindow(parts.table.overlay->gameObject(), parts.gui, missions);
     parts.time = BuildClock(parts, removeAdsOffer);
     EffectsSetup::Build(parts);
+    AdaptationSetup::Build(parts);
     return parts;
 }

@@ -22,6 +22,7 @@ class AutoplayBotTest : public GameFixture {
 protected:
     void SetUp() override {
         Boot();
+        RevealEveryFeature();
         bot = &AutoplayBot::Attach(*world);
     }
     AutoplayBot* bot = nullptr;

@@ -26,6 +26,7 @@ class BotArcadeTest : public GameFixture {
 protected:
     void SetUp() override {
         Boot();
+        RevealEveryFeature();
         bot = &AutoplayBot::Attach(*world);
         // Long enough for the bot to buy both companions of the first world.
         ASSERT_TRUE(StepUntil(CompanionsBought, 240.0));

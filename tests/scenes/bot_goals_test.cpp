@@ -12,6 +12,7 @@
 
 TEST_F(GameFixture, TheBotClaimsAchievementsAndTheSummaryHoldsEveryTotal) {
     Boot();
+    RevealEveryFeature();
     AutoplayBot& bot = AutoplayBot::Attach(*world);
     StepSeconds(60.0);
     nlohmann::json summary;

@@ -12,6 +12,7 @@
 
 TEST_F(GameFixture, TheBotClaimsAReadyMissionAndCountsIt) {
     Boot();
+    RevealEveryFeature();
     AutoplayBot::Attach(*world);
     ASSERT_TRUE(StepUntil([] { return MissionManager::Active()->IsSetUp(); }, 5.0));
     MissionManager* missions = MissionManager::Active();

@@ -6,6 +6,7 @@
 
 #include "core/game_events_manager.h"
 #include "core/raycast_button_push.h"
+#include "liveops/adaptation.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -61,6 +62,15 @@ protected:
     void Restart() {
         Shutdown();
         Boot();
+    }
+
+    /// A player who has met every feature: every group of the reveal stored, and shown now.
+    static void RevealEveryFeature() {
+        Adaptation* reveal = Adaptation::Instance();
+        for (int id = 0; id < Adaptation::kGroupCount; ++id) {
+            Adaptation::SetStatus(id);
+            if (reveal != nullptr) reveal->uiGroups[static_cast<size_t>(id)].SetShown(true);
+        }
     }
 
     /// The game scene is up and its clock has started the managers (the upgrades are loaded).

@@ -179,6 +179,8 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
     // A first start is owed its free key at once.
     EXPECT_EQ(Object::Find("Keys")->GetComponentInChildren<Text>()->text,
               std::to_string(PlayerCurrency::Active()->TotalPlayerKeys()));
+    // A player who has met every feature.
+    RevealEveryFeature();
     const std::pair<const char*, GuiWindow> menu[] = {
         {Hud::kCompanionsButton, GuiWindow::Companions},
         {Hud::kUpgradesButton, GuiWindow::Upgrades},
@@ -525,6 +527,7 @@ protected:
 
 TEST_F(GameWindowsTest, TheUpgradesWindowBuysALevelForItsPrice) {
     Boot();
+    RevealEveryFeature();
     GameEventsManager::Instance()->OnUpgradesWindowOpened.Subscribe(
         this, std::function<void()>([this] { ++windowsOpened; }));
     Currency().AddMoney(BigNumber(1e6), true);
@@ -555,6 +558,7 @@ TEST_F(GameWindowsTest, TheUpgradesWindowBuysALevelForItsPrice) {
 
 TEST_F(GameWindowsTest, TheFreeUpgradeCostsAVideoAndNoGold) {
     Boot();
+    RevealEveryFeature();
     Prefs::SetInt("UPGRADES_OB", 1);
     // Gold enough to pay, so a level charged for would show.
     Currency().AddMoney(BigNumber(1e6), true);
