@@ -3,6 +3,7 @@
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--data D]
 //           [--verbose] [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE]
 //           [--showcase coins [--coins N]] [--show NAME]
+//   quibbet [--data-dir D] --export-save FILE | --import-save FILE
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
 // Exit codes: 0 after a run, 1 when --screenshot was asked for and no picture was written, 2 for
@@ -28,6 +29,7 @@
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/game_scenes.h"
+#include "scenes/save_keeper.h"
 #include "scenes/show_targets.h"
 #include "scenes/showcase.h"
 
@@ -74,6 +76,9 @@ struct Options {
     int coins = ShowcaseOptions{}.coins;
     /// A window or play area to open once the game is up (empty: none).
     std::string show;
+    /// Instead of a run: write the progress to this file, or replace it with this file's.
+    std::optional<std::filesystem::path> exportSave;
+    std::optional<std::filesystem::path> importSave;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -135,6 +140,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--show", options.show, "Open a window or a play area once the game is up")
         ->check(knownTarget)
         ->excludes(showcaseOption);
+    std::string exportSave;
+    std::string importSave;
+    auto* exportOption = app.add_option("--export-save", exportSave,
+                                        "Write the whole progress to FILE (one portable file)");
+    auto* importOption = app.add_option(
+        "--import-save", importSave,
+        "Replace the progress with FILE's, after checking it and backing up the progress");
+    exportOption->excludes(importOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -162,6 +175,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return 2;
     }
     if (screenshotOption->count() > 0) options.screenshot = screenshot;
+    if (exportOption->count() > 0) options.exportSave = exportSave;
+    if (importOption->count() > 0) options.importSave = importSave;
     return std::nullopt;
 }
 
@@ -178,7 +193,9 @@ std::filesystem::path OpenStore(World& world, const Options& options) {
         DataFolder::MarkUnwritable(folder);
     } else {
         DataFolder::SetCurrent(folder);
+        SaveKeeper::RestoreAtStart(folder);
         if (!Prefs::Open(folder)) DataFolder::MarkUnwritable(folder);
+        SaveKeeper::Attach(world, folder);
     }
     world.AddEndOfFrameHook([] { Prefs::Tick(Time::realtimeSinceStartupAsDouble()); });
     world.AddPauseHook([](bool paused) {
@@ -312,6 +329,10 @@ int main(int argc, char** argv) {
         }
         return 3;
     }
+    if (options.exportSave)
+        return SaveKeeper::ExportCommand(DataFolder::Resolve(options.dataDir), *options.exportSave);
+    if (options.importSave)
+        return SaveKeeper::ImportCommand(DataFolder::Resolve(options.dataDir), *options.importSave);
 
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json summary;

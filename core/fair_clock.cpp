@@ -50,19 +50,11 @@ std::optional<milliseconds> ParseMs(const std::string& text) {
     return ms;
 }
 
-std::string Describe(milliseconds span) {
-    const auto totalMinutes = duration_cast<minutes>(span).count();
-    if (totalMinutes >= 60 * 24)
-        return fmt::format("{} d {} h", totalMinutes / 1440, totalMinutes / 60 % 24);
-    if (totalMinutes >= 60) return fmt::format("{} h {} min", totalMinutes / 60, totalMinutes % 60);
-    return fmt::format("{} s", duration_cast<seconds>(span).count());
-}
-
 void ReportBack(FairState& state, milliseconds behind) {
     ++state.backSteps;
     Log::Error(
         "Clock: the device's clock went back {} (to {}); the game's clock carries on from {}",
-        Describe(behind),
+        DescribeSpan(behind),
         DateTime::FromTimePoint(DateTime::TimePoint(state.latestMs - behind)).ToString(),
         DateTime::FromTimePoint(DateTime::TimePoint(state.latestMs)).ToString());
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 using namespace std::chrono;
@@ -54,4 +55,14 @@ std::string DateTime::ToString() const {
 
 std::ostream& operator<<(std::ostream& out, const DateTime& date) {
     return out << fmt::format("{}.{:03}", date.ToString(), date.millisecond);
+}
+
+std::string DescribeSpan(milliseconds span) {
+    const long long totalSeconds = std::max<long long>(0, floor<seconds>(span).count());
+    const long long totalMinutes = totalSeconds / 60;
+    if (totalMinutes >= 24 * 60)
+        return fmt::format("{} d {} h", totalMinutes / (24 * 60), totalMinutes / 60 % 24);
+    if (totalMinutes >= 60) return fmt::format("{} h {} min", totalMinutes / 60, totalMinutes % 60);
+    if (totalMinutes > 0) return fmt::format("{} min", totalMinutes);
+    return fmt::format("{} s", totalSeconds);
 }

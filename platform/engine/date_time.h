@@ -50,5 +50,9 @@ struct DateTime {
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
 
+/// A time span in words for a log line: "2 d 4 h", "3 h 5 min", "12 min", "40 s" (a negative
+/// span reads as "0 s").
+std::string DescribeSpan(std::chrono::milliseconds span);
+
 /// Prints "YYYY-MM-DD HH:MM:SS.mmm" (test failure messages, logs).
 std::ostream& operator<<(std::ostream& out, const DateTime& date);

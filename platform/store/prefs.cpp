@@ -581,6 +581,22 @@ void Prefs::DeleteAll() {
     state.clearAll = state.database != nullptr;
 }
 
+std::vector<PrefsEntry> Prefs::Entries() {
+    std::vector<PrefsEntry> all;
+    for (const auto& [key, entry] : State().entries) {
+        if (entry.present) all.push_back({key, entry.value});
+    }
+    std::sort(all.begin(), all.end(),
+              [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
+    return all;
+}
+
+void Prefs::ReplaceAll(const std::vector<PrefsEntry>& entries) {
+    DeleteAll();
+    for (const PrefsEntry& entry : entries)
+        Change(entry.key) = entry.value;
+}
+
 void Prefs::Save() {
     Commit(State());
 }

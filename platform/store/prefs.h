@@ -8,6 +8,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
+
+/// One stored value with its key, as a saved copy of the whole store lists it.
+struct PrefsEntry {
+    std::string key;
+    std::variant<int, float, std::string> value;
+    friend bool operator==(const PrefsEntry&, const PrefsEntry&) = default;
+};
 
 class Prefs {
 public:
@@ -29,6 +38,10 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    /// Every stored value, by key in ascending order.
+    static std::vector<PrefsEntry> Entries();
+    /// Replaces the whole store with `entries` (committed at the next commit point).
+    static void ReplaceAll(const std::vector<PrefsEntry>& entries);
 
     /// Commits every pending change to the file now.
     static void Save();
