@@ -13,8 +13,10 @@
 #include "platform/ui/sprite_art.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
+#include "scenes/effects_setup.h"
 #include "scenes/table_builder.h"
 #include "ui/gui_manager.h"
+#include "ui/multi_image_button.h"
 #include "ui/upgrade_ui.h"
 #include "ui/window_builder.h"
 
@@ -348,10 +350,9 @@ HudParts Hud::Build(TableScene& table, GUIManager& gui) {
     parts.missionsButton->onClick.Subscribe(&gui, &GUIManager::ToggleMissionsWindow);
 
     // The shop, under the keys it sells.
-    parts.storeButton = WindowBuilder::LookButton(hud, kStoreButton, {1.0f, 1.0f}, {84.0f, 84.0f},
-                                                  {-24.0f, -126.0f}, ButtonLook::Green);
-    Icon(parts.storeButton->gameObject(), ShopWindow::kChestSprite, {0.5f, 0.5f}, {66.0f, 66.0f},
-         {0.0f, 2.0f});
+    parts.storeButton =
+        EffectsSetup::IconButton(hud, kStoreButton, {1.0f, 1.0f}, {84.0f, 84.0f}, {-24.0f, -126.0f},
+                                 ButtonLook::Green, ShopWindow::kChestSprite, {66.0f, 66.0f});
     parts.storeButton->onClick.Subscribe(&gui, &GUIManager::ToggleStoreWindow);
 
     if (Object* upgrades = Object::Find(kUpgradesButton)) {

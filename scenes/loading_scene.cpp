@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/effects_setup.h"
 #include "ui/window_builder.h"
 
 #include <glm/gtc/constants.hpp>
@@ -123,6 +124,8 @@ LoadingManager* LoadingScene::BuildLoadingScreen() {
                              {0.0f, 0.0f}, "", 34.0f, kWhite, TextAlignment::Center, true);
     progress->outlineWidth = 2.5f;
     progress->outlineColor = {0.1f, 0.06f, 0.02f, 0.95f};
+
+    EffectsSetup::BuildLoadingIcon(screen);
 
     manager->loadingScreen = screen;
     manager->loadingBar = fill;

@@ -3,6 +3,7 @@
 #include "bonus/flappy_coin_manager.h"
 #include "bonus/rhythm_manager.h"
 #include "core/level_manager.h"
+#include "core/loading_manager.h"
 #include "core/player_currency.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
@@ -14,6 +15,7 @@
 #include "rewards/spin_manager.h"
 #include "rewards/spin_window.h"
 #include "scenes/game_scenes.h"
+#include "scenes/hand_tester.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -92,6 +94,12 @@ const std::vector<Target>& Table() {
         {"pig_invite", [](GUIManager& gui, LevelManager&) { gui.ShowPigWindow(); }},
         {"flappy_invite", [](GUIManager& gui, LevelManager&) { gui.ShowFlappyCoinWindow(false); }},
         {"pig", [](GUIManager&, LevelManager& levels) { levels.EnablePig(); }},
+        {"hands", [](GUIManager&, LevelManager&) { HandTester::Build(); }},
+        {"loading",
+         [](GUIManager&, LevelManager&) {
+             // The screen held up, without a load behind it.
+             if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
+         }},
         {"flappy",
          [](GUIManager&, LevelManager& levels) {
              levels.EnableFlappy();

@@ -185,6 +185,11 @@ Text* WindowBuilder::Label(Object* parent, const std::string& name, glm::vec2 an
     return label;
 }
 
+VertexGradient WindowBuilder::LookFace(ButtonLook look) {
+    const LookColors colors = ColorsOf(look);
+    return VertexGradient::TopBottom(colors.top, colors.bottom);
+}
+
 Button* WindowBuilder::LookButton(Object* parent, const std::string& name, glm::vec2 anchor,
                                   glm::vec2 size, glm::vec2 position, ButtonLook look,
                                   const std::string& text, float fontSize, Text** label) {

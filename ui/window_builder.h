@@ -74,6 +74,8 @@ public:
     static Text* Label(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                        glm::vec2 position, const std::string& text, float fontSize, glm::vec4 color,
                        TextAlignment alignment, bool bold = false);
+    /// The face of a button in a look: its top colour to its bottom colour.
+    static VertexGradient LookFace(ButtonLook look);
     /// A rounded button in a look, with a white label filling it (returned in `label`).
     static Button* LookButton(Object* parent, const std::string& name, glm::vec2 anchor,
                               glm::vec2 size, glm::vec2 position, ButtonLook look,

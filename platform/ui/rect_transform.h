@@ -7,7 +7,8 @@
 // the right and y UP, as the layout data is written ("(0, -200)" is 200 units below). Screen
 // points: window pixels with the origin at the top-left corner and y down (the mouse, the
 // cameras and the input layer use these). The Transform's local scale (x, y) scales the element
-// and its children about the pivot; its position and rotation are not used by the layout.
+// and its children about the pivot; its position and rotation are not used by the layout (an
+// image turned about its forward axis is drawn turned about its centre).
 #pragma once
 
 #include "platform/engine/behaviour.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_renderer.h"
 
+#include "platform/engine/transform.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/ui/image.h"
@@ -11,6 +12,7 @@
 #include <imgui.h>
 
 #include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <array>
@@ -146,6 +148,23 @@ void DrawRadial(ImDrawList* list, const Image& image, const UiRect& rect, const 
     }
 }
 
+/// Turns the vertices drawn since `firstVertex` about `centre` (screen pixels) by the element's
+/// own turn about its forward axis: the layout ignores rotation, the drawing follows it.
+void TurnVertices(ImDrawList* list, int firstVertex, glm::vec2 centre, const Transform& t) {
+    const glm::quat q = t.LocalRotation();
+    const float angle = 2.0f * std::atan2(q.z, q.w);
+    if (std::abs(angle) < 1e-5f) return;
+    // Canvas y points up and the screen's down: a counter-clockwise turn as seen is a negative
+    // angle in screen coordinates.
+    const float c = std::cos(-angle);
+    const float s = std::sin(-angle);
+    for (int i = firstVertex; i < list->VtxBuffer.Size; ++i) {
+        ImVec2& p = list->VtxBuffer[i].pos;
+        const glm::vec2 d{p.x - centre.x, p.y - centre.y};
+        p = ImVec2(centre.x + c * d.x - s * d.y, centre.y + s * d.x + c * d.y);
+    }
+}
+
 void DrawImage(ImDrawList* list, const UiDrawItem& item, const Image& image, glm::vec4 color) {
     UiRect rect = item.frame.mapping.ToScreen(image.DrawRect(item.frame.rect));
     Paint paint;
@@ -179,6 +198,7 @@ void DrawImage(ImDrawList* list, const UiDrawItem& item, const Image& image, glm
         }
     }
     ShadeGradient(list, firstVertex, full, image.gradient);
+    TurnVertices(list, firstVertex, full.Center(), image.transform());
 }
 
 //-----------------------------------------------------------------------------

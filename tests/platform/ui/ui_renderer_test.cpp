@@ -1,5 +1,6 @@
 // Draws into a real ImGui frame without a window: the fonts load headless, the atlas texture
 // does not (there is no GL), so sprites are skipped and everything else is drawn.
+#include "platform/engine/transform.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -51,6 +54,23 @@ TEST_F(UiRendererTest, AGradientRunsFromTheTopColourToTheBottomColour) {
     EXPECT_NEAR(bottom.pos.y, 690.0f, 1.0f);
     EXPECT_GT(ColorOf(top).r, 0.95f);
     EXPECT_GT(ColorOf(bottom).b, 0.95f);
+}
+
+TEST_F(UiRendererTest, AnImageTurnedAboutItsForwardAxisIsDrawnTurnedAboutItsCentre) {
+    Image* bar = Panel(root, "bar", {0.5f, 0.5f}, {200.0f, 100.0f});
+    bar->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    ImDrawList* list = DrawFrame();
+    ASSERT_GT(list->VtxBuffer.Size, 0);
+    ImVec2 min = list->VtxBuffer[0].pos;
+    ImVec2 max = min;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        min = ImVec2(std::min(min.x, v.pos.x), std::min(min.y, v.pos.y));
+        max = ImVec2(std::max(max.x, v.pos.x), std::max(max.y, v.pos.y));
+    }
+    EXPECT_NEAR(max.x - min.x, 100.0f, 1.0f);
+    EXPECT_NEAR(max.y - min.y, 200.0f, 1.0f);
+    EXPECT_NEAR((min.x + max.x) * 0.5f, 360.0f, 1.0f);
+    EXPECT_NEAR((min.y + max.y) * 0.5f, 640.0f, 1.0f);
 }
 
 TEST_F(UiRendererTest, ARadialFillCoversOnlyItsPartOfTheTurn) {
