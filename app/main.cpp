@@ -3,6 +3,7 @@
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--data D]
 //           [--verbose] [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE]
 //           [--showcase coins [--coins N]] [--show NAME]
+//           [--timeline FILE.csv] [--timeline-svg FILE.svg]
 //   quibbet [--data-dir D] --export-save FILE | --import-save FILE
 //
 // A run ends by printing the run summary (one JSON object) on the last line of standard output.
@@ -32,6 +33,7 @@
 #include "scenes/save_keeper.h"
 #include "scenes/show_targets.h"
 #include "scenes/showcase.h"
+#include "scenes/timeline.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -79,6 +81,9 @@ struct Options {
     /// Instead of a run: write the progress to this file, or replace it with this file's.
     std::optional<std::filesystem::path> exportSave;
     std::optional<std::filesystem::path> importSave;
+    /// Where the bot's run writes its timeline rows and chart (empty: not written).
+    std::string timeline;
+    std::string timelineSvg;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -113,8 +118,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         "--data", designData,
         "Folder of the designer data (data files, settings, remote defaults, phrase tables)");
     app.add_flag("--verbose", options.verbose, "Log information lines to standard error");
-    app.add_flag("--autoplay", options.autoplay,
-                 "Let the bot play: push, loot, buy the cheapest levels, move on to new worlds");
+    auto* autoplayOption = app.add_flag(
+        "--autoplay", options.autoplay,
+        "Let the bot play: push, loot, buy the cheapest levels, move on to new worlds");
     app.add_option("--remote", options.remote,
                    "Override a remote configuration value (KEY=VALUE; repeatable)")
         ->allow_extra_args(false);
@@ -148,6 +154,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         "--import-save", importSave,
         "Replace the progress with FILE's, after checking it and backing up the progress");
     exportOption->excludes(importOption);
+    const CLI::Validator writable(
+        [](std::string& path) -> std::string {
+            std::string why;
+            return Timeline::CanWrite(path, why) ? std::string() : why;
+        },
+        "FILE");
+    app.add_option("--timeline", options.timeline,
+                   "Write the bot's run every 10 s of game time as CSV rows into FILE")
+        ->check(writable)
+        ->needs(autoplayOption)
+        ->excludes(showcaseOption);
+    app.add_option("--timeline-svg", options.timelineSvg,
+                   "Draw the bot's run as an SVG chart into FILE (balance on a log scale)")
+        ->check(writable)
+        ->needs(autoplayOption)
+        ->excludes(showcaseOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -346,6 +368,8 @@ int main(int argc, char** argv) {
         CoinShowcase* showcase = nullptr;
         RegisterScenes(options, showcase);
         if (options.autoplay && options.showcase.empty()) AutoplayBot::Attach(world);
+        if (!options.timeline.empty() || !options.timelineSvg.empty())
+            Timeline::Attach(world, options.timeline, options.timelineSvg);
         if (!options.show.empty()) ShowTargets::Attach(world, options.show);
         SceneManager::LoadScene(0);
 

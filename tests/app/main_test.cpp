@@ -185,7 +185,9 @@ TEST_F(CommandLineTest, WrongCombinationsStopWithOneLineAndCodeTwo) {
     for (const char* arguments :
          {"--headless --remote", "--headless --screenshot shot.png", "--headless --coins 50",
           "--showcase dice --headless", "--showcase coins --coins 0 --headless",
-          "--headless --remote a=1 b=2"}) {
+          "--headless --remote a=1 b=2", "--headless --autoplay --timeline",
+          "--headless --timeline /dev/null", "--headless --autoplay --timeline /nowhere/t.csv",
+          "--showcase coins --headless --autoplay --timeline-svg /dev/null"}) {
         const RunResult run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.ErrLinesWith("quibbet: "), 1) << arguments << "\n" << run.err;
