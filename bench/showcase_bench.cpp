@@ -1,7 +1,8 @@
 // The coin showcase headless: coins poured from the pipe in bursts of 25 a frame, then left to
 // come to rest. The figures are milliseconds of physics and behaviours per frame (World::Step),
-// median and 95th percentile over the whole run. Targets on one core: 1000 coins at most 4 ms
-// median, 2000 coins at most 8 ms.
+// median and 95th percentile over the whole run, and how the heap lies at the end. Targets on one
+// core (taskset -c N): the 95th percentile at most 8 ms for 1000 coins and 16 ms for 2000, with
+// no coin lost or sunk into another.
 #include "scenes/showcase.h"
 
 #include "platform/engine/world.h"
@@ -19,6 +20,8 @@ void BM_CoinShowcase(benchmark::State& state) {
     double frames = 0.0;
     double lost = 0.0;
     double settled = 0.0;
+    double sunk = 0.0;
+    double overlap = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         Prefs::OpenInMemory();
@@ -34,6 +37,8 @@ void BM_CoinShowcase(benchmark::State& state) {
             frames += report.frames;
             lost += report.coinsLost;
             settled += report.settled ? 1.0 : 0.0;
+            sunk += report.coinsSunk;
+            overlap += report.deepestOverlapMm;
         }
         state.ResumeTiming();
     }
@@ -43,6 +48,8 @@ void BM_CoinShowcase(benchmark::State& state) {
     state.counters["frames"] = frames / runs;
     state.counters["coins_lost"] = lost / runs;
     state.counters["settled"] = settled / runs;
+    state.counters["coins_sunk"] = sunk / runs;
+    state.counters["deepest_overlap_mm"] = overlap / runs;
 }
 BENCHMARK(BM_CoinShowcase)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -439,6 +439,23 @@ int CoinShowcase::CoinsOnTable() const {
     return count;
 }
 
+int CoinShowcase::CoinsSunk() const {
+    // Sorted along x, only the coins within a thickness of each other along x are compared.
+    std::vector<glm::vec3> centres;
+    centres.reserve(coins.size());
+    for (const Rigidbody* coin : coins)
+        centres.push_back(coin->transform().Position());
+    std::sort(centres.begin(), centres.end(), [](glm::vec3 a, glm::vec3 b) { return a.x < b.x; });
+    std::vector<bool> sunk(centres.size(), false);
+    for (size_t i = 0; i < centres.size(); ++i) {
+        for (size_t j = i + 1; j < centres.size(); ++j) {
+            if (centres[j].x - centres[i].x >= kCoinThickness) break;
+            if (glm::distance(centres[i], centres[j]) < kCoinThickness) sunk[i] = sunk[j] = true;
+        }
+    }
+    return static_cast<int>(std::count(sunk.begin(), sunk.end(), true));
+}
+
 void CoinShowcase::LateUpdate() {
     RefreshBalance();
 }
@@ -482,6 +499,8 @@ void ShowcaseReport::WriteTo(nlohmann::json& summary) const {
     summary["frame_ms_median"] = frameMsMedian;
     summary["frame_ms_p95"] = frameMsP95;
     summary["settled"] = settled;
+    summary["coins_sunk"] = coinsSunk;
+    summary["deepest_overlap_mm"] = deepestOverlapMm;
 }
 
 ShowcaseReport CoinShowcase::Report(const FrameTimes& times) const {
@@ -493,6 +512,8 @@ ShowcaseReport CoinShowcase::Report(const FrameTimes& times) const {
     report.frameMsP95 = times.Percentile(0.95);
     report.frames = times.Count();
     report.settled = Finished();
+    report.coinsSunk = CoinsSunk();
+    report.deepestOverlapMm = 1000.0 * Physics::DeepestOverlap(1 << kCoinLayer);
     return report;
 }
 

@@ -53,9 +53,13 @@ struct ShowcaseReport {
     int frames = 0;
     /// Every coin was dropped and came to rest before the run ended.
     bool settled = false;
+    /// Coins sunk into another: their centre lies closer to another coin's than a coin is thick.
+    int coinsSunk = 0;
+    /// How deep the two most overlapping coins sink into each other (millimetres).
+    double deepestOverlapMm = 0.0;
 
     /// The run summary's keys: "coins_dropped", "coins_on_table", "coins_lost",
-    /// "frame_ms_median", "frame_ms_p95", "settled".
+    /// "frame_ms_median", "frame_ms_p95", "settled", "coins_sunk", "deepest_overlap_mm".
     void WriteTo(nlohmann::json& summary) const;
 };
 
@@ -94,6 +98,9 @@ public:
     int CoinsOnTable() const;
     /// Dropped coins that fell off the table or through it.
     int CoinsLost() const { return CoinsDropped() - CoinsOnTable(); }
+    /// Dropped coins whose centre lies closer than a coin's thickness to another coin's centre:
+    /// one has sunk into the other.
+    int CoinsSunk() const;
     /// All dropped and at rest.
     bool Finished() const { return AllDropped() && AtRest(); }
     const std::vector<Rigidbody*>& Coins() const { return coins; }

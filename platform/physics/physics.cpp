@@ -69,3 +69,8 @@ bool Physics::queriesHitTriggers() {
 void Physics::SetQueriesHitTriggers(bool hit) {
     if (PhysicsScene* scene = PhysicsScene::Current()) scene->SetQueriesHitTriggers(hit);
 }
+
+float Physics::DeepestOverlap(int layerMask) {
+    PhysicsScene* scene = PhysicsScene::Current();
+    return scene != nullptr ? scene->DeepestOverlap(layerMask) : 0.0f;
+}

@@ -94,4 +94,8 @@ public:
     /// Whether rays, sweeps and overlaps report trigger colliders (default true).
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+
+    /// How deep (metres, 0 or more) the most overlapping pair of solid colliders on layers of
+    /// `layerMask` sink into each other, by the contacts of the last step.
+    static float DeepestOverlap(int layerMask = kAllLayers);
 };

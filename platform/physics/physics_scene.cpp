@@ -555,12 +555,79 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& bulletDispatche
     }
 }
 
+// Boxes and cylinders as the quick separation test below sees them: centre, frame and size.
+struct Solid {
+    const btTransform* pose = nullptr;
+    /// Box: its half extents. Cylinder: radius in x, half height in y.
+    btVector3 half{0, 0, 0};
+    /// The cylinder's axis (0, 1, 2); -1 for a box.
+    int axis = -1;
+};
+
+// The solid a collision shape is, with `slack` added all round (the prism's margin); false for
+// other shapes.
+bool SolidOf(const btCollisionObjectWrapper* w, float slack, Solid& out) {
+    const btCollisionShape* shape = w->getCollisionShape();
+    out.pose = &w->getWorldTransform();
+    const btVector3 pad(slack, slack, slack);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            out.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + pad;
+            out.axis = -1;
+            return true;
+        case CYLINDER_SHAPE_PROXYTYPE: {
+            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+            const btVector3 half = cylinder->getHalfExtentsWithMargin();
+            out.axis = cylinder->getUpAxis();
+            out.half.setValue(half[(out.axis + 1) % 3] + slack, half[out.axis] + slack, 0.0f);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+/// Half the solid's extent along the unit direction `n`.
+float ExtentAlong(const Solid& s, const btVector3& n) {
+    const btMatrix3x3& basis = s.pose->getBasis();
+    if (s.axis < 0) {
+        return s.half.x() * std::abs(basis.getColumn(0).dot(n)) +
+               s.half.y() * std::abs(basis.getColumn(1).dot(n)) +
+               s.half.z() * std::abs(basis.getColumn(2).dot(n));
+    }
+    const float along = std::abs(basis.getColumn(s.axis).dot(n));
+    return s.half.y() * along + s.half.x() * std::sqrt(std::max(0.0f, 1.0f - along * along));
+}
+
+// Whether two solids are more than `gap` apart along one of the axes that part them in most
+// cases: the faces' normals of each (a cylinder's caps), and the line between their centres.
+// A coin beside, above or below another coin or a wall is told apart here in a few dozen
+// operations; only pairs that may touch go on to the full test.
+bool Apart(const Solid& a, const Solid& b, float gap) {
+    const btVector3 between = b.pose->getOrigin() - a.pose->getOrigin();
+    auto apartAlong = [&](const btVector3& n) {
+        return std::abs(between.dot(n)) - ExtentAlong(a, n) - ExtentAlong(b, n) > gap;
+    };
+    for (const Solid* s : {&a, &b}) {
+        const btMatrix3x3& basis = s->pose->getBasis();
+        if (s->axis >= 0) {
+            if (apartAlong(basis.getColumn(s->axis))) return true;
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (apartAlong(basis.getColumn(i))) return true;
+        }
+    }
+    const float length = between.length();
+    return length > 1e-6f && apartAlong(between / length);
+}
+
 // Contacts between convex shapes where one side may be scenery. Against scenery (static boxes
 // and hulls, and bodies at rest) a cylinder is replaced by its prism and the polyhedra collide by
 // separating axes, which gives a full, stable contact patch and holds a thin coin on a thin
-// table, or on a coin at rest. Separating axes are slow, so between moving bodies (coins on
-// coins) Bullet's cheaper GJK is used, after a test of their bounding spheres: in a falling heap
-// most pairs of coins whose boxes overlap are not near enough to touch.
+// table, or on a coin at rest. Between moving bodies (coins on coins) Bullet's cheaper GJK is
+// used. Either test is slow next to the quick look of Apart, which most pairs whose boxes
+// overlap fail: coins in a falling burst, or beside one another on the table.
 class ConvexPair final : public btConvexConvexAlgorithm {
 public:
     using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
@@ -568,28 +635,27 @@ public:
                           const btDispatcherInfo& info, btManifoldResult* result) override {
         const bool scenery =
             a->getCollisionObject()->isStaticObject() || b->getCollisionObject()->isStaticObject();
-        if (!scenery) {
-            const float reachA = Reach(a->getCollisionShape());
-            const float reachB = Reach(b->getCollisionShape());
-            const float reach = reachA + reachB + gContactBreakingThreshold;
-            const btVector3 apart =
-                a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
-            if (reachA > 0.0f && reachB > 0.0f && apart.length2() > reach * reach) {
-                // What the narrow phase would conclude: no contact left.
-                if (const btPersistentManifold* m = getManifold();
-                    m != nullptr && m->getNumContacts() > 0) {
-                    const_cast<btPersistentManifold*>(m)->clearManifold();
-                }
-                return;
+        const btCollisionShape* shapeA = scenery ? PrismOf(a) : a->getCollisionShape();
+        const btCollisionShape* shapeB = scenery ? PrismOf(b) : b->getCollisionShape();
+        Solid solidA, solidB;
+        if (SolidOf(a, Slack(shapeA), solidA) && SolidOf(b, Slack(shapeB), solidB) &&
+            Apart(solidA, solidB, gContactBreakingThreshold)) {
+            // What the narrow phase would conclude: no contact left.
+            if (const btPersistentManifold* m = getManifold();
+                m != nullptr && m->getNumContacts() > 0) {
+                const_cast<btPersistentManifold*>(m)->clearManifold();
             }
+            return;
+        }
+        if (!scenery) {
             btConvexConvexAlgorithm::processCollision(a, b, info, result);
             return;
         }
         btDispatcherInfo withAxes = info;
         withAxes.m_enableSatConvex = true;
-        const btCollisionObjectWrapper prismA(a->m_parent, PrismOf(a), a->getCollisionObject(),
+        const btCollisionObjectWrapper prismA(a->m_parent, shapeA, a->getCollisionObject(),
                                               a->getWorldTransform(), a->m_partId, a->m_index);
-        const btCollisionObjectWrapper prismB(b->m_parent, PrismOf(b), b->getCollisionObject(),
+        const btCollisionObjectWrapper prismB(b->m_parent, shapeB, b->getCollisionObject(),
                                               b->getWorldTransform(), b->m_partId, b->m_index);
         // The result reports through the same collision objects, so it needs no change.
         btConvexConvexAlgorithm::processCollision(&prismA, &prismB, withAxes, result);
@@ -607,18 +673,14 @@ public:
     };
 
 private:
-    /// A cylinder's bounding sphere radius; 0 for other shapes (not tested).
-    static float Reach(const btCollisionShape* shape) {
-        if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return 0.0f;
-        const auto* cylinder = static_cast<const btCylinderShape*>(shape);
-        const btVector3 half = cylinder->getHalfExtentsWithMargin();
-        const int axis = cylinder->getUpAxis();
-        return btVector3(half[(axis + 1) % 3], half[axis], 0.0f).length();
-    }
     static const btCollisionShape* PrismOf(const btCollisionObjectWrapper* w) {
         const btCollisionShape* shape = w->getCollisionShape();
         if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return shape;
         return static_cast<const btCollisionShape*>(shape->getUserPointer());
+    }
+    /// How far a prism reaches beyond the cylinder it stands in for: its margin.
+    static float Slack(const btCollisionShape* shape) {
+        return shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE ? shape->getMargin() : 0.0f;
     }
 };
 
@@ -2050,4 +2112,26 @@ bool PhysicsScene::QueriesHitTriggers() const {
 
 void PhysicsScene::SetQueriesHitTriggers(bool hit) {
     impl->queriesHitTriggers = hit;
+}
+
+float PhysicsScene::DeepestOverlap(int layerMask) const {
+    const Impl& s = *impl;
+    float deepest = 0.0f;
+    const int count = s.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& m = *s.dispatcher.getManifoldByIndexInternal(i);
+        if (!m.getBody0()->hasContactResponse() || !m.getBody1()->hasContactResponse()) continue;
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            const btManifoldPoint& point = m.getContactPoint(p);
+            if (-point.getDistance() <= deepest) continue;
+            const ColliderProxy* p0 = ProxyAt(m.getBody0(), point.m_index0);
+            const ColliderProxy* p1 = ProxyAt(m.getBody1(), point.m_index1);
+            if (p0 == nullptr || p1 == nullptr || !s.Accepts(*p0, layerMask) ||
+                !s.Accepts(*p1, layerMask)) {
+                continue;
+            }
+            deepest = -point.getDistance();
+        }
+    }
+    return deepest;
 }

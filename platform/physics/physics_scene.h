@@ -76,6 +76,7 @@ public:
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     bool QueriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);
+    float DeepestOverlap(int layerMask) const;
 
     struct Impl;
 

@@ -25,6 +25,7 @@ TEST_F(ShowcaseTest, FiveHundredCoinsDroppedInBurstsComeToRestOnTheTable) {
     EXPECT_EQ(report.coinsDropped, 500);
     EXPECT_EQ(report.coinsOnTable, 500);
     EXPECT_EQ(report.coinsLost, 0);
+    EXPECT_EQ(report.coinsSunk, 0);
     for (const Rigidbody* coin : showcase->Coins()) {
         const glm::vec3 p = coin->transform().Position();
         ASSERT_GT(p.y, 0.0f) << "a coin sank into the table";
