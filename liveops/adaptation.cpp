@@ -34,9 +34,11 @@ void UIGroup::Add(Object* control) {
 }
 
 void UIGroup::SetShown(bool shown) {
+    // A hidden control does not catch the pointer either: a touch there reaches the table.
     for (CanvasGroup* part : parts) {
         part->alpha = shown ? 1.0f : 0.0f;
         part->interactable = shown;
+        part->blocksRaycasts = shown;
     }
 }
 

@@ -25,7 +25,8 @@ class MissionData;
 class Object;
 
 /// One revealable group: the canvas groups of its controls, shown and hidden together. Hidden is
-/// fully transparent and not interactable; shown is opaque and interactable.
+/// fully transparent, not interactable and lets the pointer through; shown is opaque and
+/// interactable.
 struct UIGroup {
     std::vector<CanvasGroup*> parts;
 

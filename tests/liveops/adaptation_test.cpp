@@ -65,6 +65,7 @@ TEST_F(AdaptationTest, ANewPlayerSeesNoGroupAndTheKeysHoldTheIds) {
     const CanvasGroup* part = reveal->uiGroups[Adaptation::UPGRADES].parts.front();
     EXPECT_EQ(part->alpha, 0.0f);
     EXPECT_FALSE(part->interactable);
+    EXPECT_FALSE(part->blocksRaycasts) << "a hidden control would take the table's touches";
     EXPECT_EQ(Adaptation::StatusKey(Adaptation::UPGRADES), "ADAPTATION_STATUS_9");
 }
 

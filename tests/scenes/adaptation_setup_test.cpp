@@ -6,7 +6,9 @@
 #include "core/onboarding_steps.h"
 #include "liveops/adaptation.h"
 #include "platform/engine/object.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/bot_reveal.h"
 #include "scenes/hud.h"
@@ -19,6 +21,11 @@
 
 namespace {
 
+/// Whether a touch on the middle of the control `name` lands on the interface.
+bool CatchesTheTouch(const char* name) {
+    return Input::IsPointerOverUi(RectTransform::Of(Object::Find(name))->ScreenRect().Center());
+}
+
 bool Clickable(const char* name) {
     const Object* object = Object::Find(name);
     const Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
@@ -30,6 +37,7 @@ TEST_F(GameFixture, ANewPlayersFeaturesComeUpInTheirOrderAndStayForTheNextLaunch
     EXPECT_FALSE(Clickable(Hud::kUpgradesButton));
     EXPECT_FALSE(Clickable(Hud::kStoreButton));
     EXPECT_FALSE(Clickable("Arcade Button"));
+    EXPECT_FALSE(CatchesTheTouch(Hud::kUpgradesButton)) << "a hidden control eats the touch";
     AutoplayBot& bot = AutoplayBot::Attach(*world);
 
     // Game seconds at which each group came up (-1: not yet) and its status was stored.
@@ -91,6 +99,7 @@ TEST_F(GameFixture, ANewPlayersFeaturesComeUpInTheirOrderAndStayForTheNextLaunch
     }
     EXPECT_TRUE(reveal->IsShown(Adaptation::REPEATADS));
     EXPECT_TRUE(Clickable(Hud::kUpgradesButton));
+    EXPECT_TRUE(CatchesTheTouch(Hud::kUpgradesButton));
 }
 
 TEST_F(GameFixture, APlayerWhoQuitsHalfAMinuteAfterTheFirstInterstitialFindsTheArcade) {
