@@ -34,6 +34,7 @@
 #include "scenes/bot_goals.h"
 #include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
+#include "scenes/bot_onboarding.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
 #include "scenes/bot_reveal.h"
@@ -96,6 +97,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotSaves::WriteSummary);
     RunSummary::Current().AddWriter(&BotEffects::WriteSummary);
     RunSummary::Current().AddWriter(&BotReveal::WriteSummary);
+    RunSummary::Current().AddWriter(&BotOnboarding::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();
@@ -374,6 +376,11 @@ void AutoplayBot::Uncover() {
 }
 
 void AutoplayBot::EnterNextWorld() {
+    // A new player goes where the onboarding's world hint points.
+    if (BotOnboarding::TravelByHint()) {
+        leaving = true;
+        return;
+    }
     WorldManager* worlds = WorldManager::Active();
     if (worlds == nullptr || worlds->nextLockedWorld <= 0 || !BotReveal::Usable(Adaptation::WORLDS))
         return;

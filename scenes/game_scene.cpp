@@ -40,6 +40,7 @@
 #include "scenes/collection_setup.h"
 #include "scenes/effects_setup.h"
 #include "scenes/goals_setup.h"
+#include "scenes/onboarding_setup.h"
 #include "scenes/pile_display.h"
 #include "scenes/spin_setup.h"
 #include "time/offline_manager.h"
@@ -394,6 +395,7 @@ GameSceneParts GameScene::Build() {
     MissionManager* missions = managers->AddComponent<MissionManager>();
     missions->anim = parts.hud.missionsAnim;
     MissionsUI::BuildWindow(parts.table.overlay->gameObject(), parts.gui, missions);
+    OnboardingSetup::Build(parts);
     parts.time = BuildClock(parts, removeAdsOffer);
     EffectsSetup::Build(parts);
     AdaptationSetup::Build(parts);
