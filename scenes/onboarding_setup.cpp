@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kArrowDown = "HintArrowDown";
 constexpr const char* kArrowLeft = "HintArrowLeft";
 constexpr glm::vec2 kArrowSize{84.0f, 84.0f};
-constexpr glm::vec2 kBubbleSize{400.0f, 64.0f};
+constexpr float kBubbleHeight = 64.0f;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.16f, 0.09f, 0.03f, 0.95f};
 
@@ -67,6 +67,8 @@ void RegisterArrows() {
 struct HintSpec {
     const char* phrase;
     const char* text;
+    /// Canvas units: about 19 per letter of the text, which stays on one line.
+    float width = 400.0f;
     OnboardingHint::Side side = OnboardingHint::Side::Above;
     bool swipe = false;
 };
@@ -89,19 +91,20 @@ OnboardingHint* BuildHint(Object* layer, const char* name, const HintSpec& spec)
     arrow->raycastTarget = false;
     hint->marker = RectTransform::Of(arrow->gameObject());
 
+    const glm::vec2 bubbleSize{spec.width, kBubbleHeight};
     Image* face = WindowBuilder::RimmedPanel(
-        hint->body, "Bubble", {0.5f, 0.5f}, kBubbleSize, {0.0f, 0.0f}, kBubbleSize.y * 0.5f,
+        hint->body, "Bubble", {0.5f, 0.5f}, bubbleSize, {0.0f, 0.0f}, kBubbleHeight * 0.5f,
         {1.0f, 0.82f, 0.32f, 1.0f}, 4.0f,
         VertexGradient::TopBottom({0.2f, 0.22f, 0.42f, 0.96f}, {0.08f, 0.1f, 0.24f, 0.96f}));
     Object* back = face->transform().Parent()->gameObject();
     back->GetComponent<Image>()->raycastTarget = false;
     hint->bubble = RectTransform::Of(back);
-    Text* label = WindowBuilder::Label(face->gameObject(), "Text", {0.5f, 0.5f},
-                                       kBubbleSize - glm::vec2(36.0f, 8.0f), {0.0f, 0.0f},
-                                       Localization::Get(spec.phrase, spec.text), 32.0f, kWhite,
-                                       TextAlignment::Center, true);
+    Text* label = WindowBuilder::Label(
+        face->gameObject(), "Text", {0.5f, 0.5f}, bubbleSize - glm::vec2(36.0f, 8.0f), {0.0f, 0.0f},
+        Localization::Get(spec.phrase, spec.text), 32.0f, kWhite, TextAlignment::Center, true);
+    label->wordWrap = false;
     label->autoSize = true;
-    label->fontSizeMin = 18.0f;
+    label->fontSizeMin = 20.0f;
     label->outlineWidth = 2.5f;
     label->outlineColor = kInk;
     root->SetActive(false);
@@ -159,13 +162,13 @@ Onboarding* OnboardingSetup::Build(GameSceneParts& parts) {
 
     using Side = OnboardingHint::Side;
     const std::array<HintSpec, 7> specs{{
-        {"onboarding_click", "Tap the button!"},
-        {"onboarding_loot", "Swipe to collect the coins!", Side::Above, true},
-        {"onboarding_upgrades", "Buy an upgrade!"},
-        {"onboarding_missions", "Claim your mission reward!"},
-        {"onboarding_companions", "Hire a companion to help you!"},
-        {"onboarding_world", "A new world is open: travel there!"},
-        {"onboarding_reward_ad", "Watch a video: coins worth 2x!", Side::Right},
+        {"onboarding_click", "Tap the button!", 340.0f},
+        {"onboarding_loot", "Swipe to collect the coins!", 480.0f, Side::Above, true},
+        {"onboarding_upgrades", "Buy an upgrade!", 340.0f},
+        {"onboarding_missions", "Claim your mission reward!", 480.0f},
+        {"onboarding_companions", "Hire a helper!", 280.0f},
+        {"onboarding_world", "A new world: travel there!", 480.0f},
+        {"onboarding_reward_ad", "2x coins for a video!", 380.0f, Side::Right},
     }};
     std::array<OnboardingHint*, 7> hints{};
     for (size_t i = 0; i < hints.size(); ++i)
