@@ -16,6 +16,7 @@
 #include "rewards/spin_window.h"
 #include "scenes/game_scenes.h"
 #include "scenes/hand_tester.h"
+#include "time/offline_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
 
@@ -86,7 +87,10 @@ const std::vector<Target>& Table() {
                  reward->CollectReward();
          }},
         {"offline_reward",
-         [](GUIManager& gui, LevelManager&) { gui.ShowOfflineRewardWindow(SampleReward()); }},
+         // Three hours away: past the limit, so the window shows what was not counted too.
+         [](GUIManager&, LevelManager&) {
+             OfflineManager::Instance()->ShowFor(std::chrono::hours(3));
+         }},
         {"mission_reward",
          [](GUIManager& gui, LevelManager&) { gui.ShowMissionRewardWindow(SampleReward()); }},
         {"arcade", [](GUIManager& gui, LevelManager&) { gui.ToggleArcadeWindow(); }},

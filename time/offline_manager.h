@@ -13,7 +13,32 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+/// What a time away pays, item by item, as the offline reward window lists it.
+struct OfflineEarnings {
+    /// The whole time away, and the part of it that is paid (at most maxOfflineTime).
+    std::chrono::milliseconds away{0};
+    std::chrono::milliseconds counted{0};
+    /// One world's share: its companions' paces and what it earned over the counted time.
+    struct World {
+        int worldId = 0;
+        BigNumber amount;
+        /// Each companion's name and pace (pushes or sweeps a second); the slower sets the pay.
+        std::vector<std::pair<std::string, float>> companions;
+    };
+    std::vector<World> worlds;
+    /// Without passive income: what the button value paid instead (0.3 a second).
+    BigNumber fromButtonValue;
+    float multiplier = 1.0f;
+    /// The whole payment.
+    BigNumber total;
+    /// Seconds of the 2x value still running (0 when none).
+    double doubleValueSecondsLeft = 0.0;
+};
 
 class OfflineManager : public Behaviour, public IOfflineReward {
 public:
@@ -46,6 +71,14 @@ public:
     /// readable stored moment, when the player was away less than minOfflineTime, or when the
     /// time away is worth nothing.
     std::optional<BigNumber> OfflineReward() const;
+    /// What `away` pays now, item by item; nothing when it is below minOfflineTime or worth
+    /// nothing.
+    std::optional<OfflineEarnings> EarningsFor(std::chrono::milliseconds away) const;
+    /// The window's itemised lines: the time away (and what went past the limit), the income of
+    /// each world with its companions' paces, or the button value's, and the 2x value running.
+    static std::string Itemised(const OfflineEarnings& earnings);
+    /// Opens the offline reward window for `away` (the window shown straight away by name).
+    void ShowFor(std::chrono::milliseconds away);
     /// Forgets the stored moment, so that the next scene start pays nothing (a world change).
     void DeleteKey() override;
 
@@ -54,4 +87,7 @@ public:
 
 private:
     void StoreShutDownTime();
+    /// The time away since the stored moment; nothing without a readable one.
+    std::optional<std::chrono::milliseconds> TimeAway() const;
+    void Show(const std::optional<OfflineEarnings>& earnings);
 };

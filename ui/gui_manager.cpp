@@ -12,6 +12,7 @@
 #include "platform/log/log.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/services.h"
+#include "platform/ui/text.h"
 #include "ui/floating_text_spawner.h"
 #include "ui/i_bonus_invitation.h"
 #include "ui/i_boost_display.h"
@@ -335,7 +336,9 @@ void GUIManager::ShowBonusRewardWindow(BigNumber reward) {
     ShowRewardWindow(GuiWindow::BonusReward, reward, true, true);
 }
 
-void GUIManager::ShowOfflineRewardWindow(BigNumber reward) {
+void GUIManager::ShowOfflineRewardWindow(BigNumber reward, const std::string& itemised) {
+    if (RankRewardUI* ui = RewardWindow(GuiWindow::OfflineReward); ui && ui->detailsText)
+        ui->detailsText->text = itemised;
     ShowRewardWindow(GuiWindow::OfflineReward, reward, false, false);
 }
 

@@ -211,8 +211,9 @@ public:
     void ShowPiggyRewardWindow(BigNumber reward);
     /// A bonus level's payout (flappy, rhythm): credited as loot, a bonus reward.
     void ShowBonusRewardWindow(BigNumber reward);
-    /// Offline earnings and a mission's reward: claimed coins drop from the pipe.
-    void ShowOfflineRewardWindow(BigNumber reward);
+    /// Offline earnings and a mission's reward: claimed coins drop from the pipe. `itemised`
+    /// lists what the offline earnings are made of, under the amount.
+    void ShowOfflineRewardWindow(BigNumber reward, const std::string& itemised = {});
     void ShowMissionRewardWindow(BigNumber reward);
     /// A vault's payout: credited as loot, then `onClaimCallback`.
     void ShowVaultRewardWindow(BigNumber reward, std::function<void()> onClaimCallback);

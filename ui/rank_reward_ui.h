@@ -38,6 +38,8 @@ public:
     /// The ad button's label, and the reward's text.
     Text* adClaimText = nullptr;
     Text* rewardDisplay = nullptr;
+    /// What the reward is made of, under it (the offline reward window); nullptr elsewhere.
+    Text* detailsText = nullptr;
     /// Seconds before the plain claim button shows.
     float normalClaimShowDelay = 2.0f;
     /// The ad multiplier by session number, in ascending order of lastSessionToBeUsed.

@@ -465,24 +465,34 @@ RankRewardUI* WindowBuilder::BuildRewardWindow(GUIManager& gui, Object* canvas, 
     window->normalClaimShowDelay = data.normalClaimShowDelay;
     window->multipliers = data.multipliers;
 
-    // The prize: a glowing coin over the amount.
+    // The prize: a glowing coin over the amount; smaller over an itemised account.
     Object* panel = frame.panel;
-    const float prizeY = timingBar ? -70.0f : -110.0f;
-    for (const float size : {300.0f, 230.0f}) {
-        // Centred on the coin below (its middle is 150 units under prizeY).
-        Panel(panel, "Glow", {0.5f, 1.0f}, {size, size}, {0.0f, prizeY - 150.0f + size * 0.5f},
-              {1.0f, 0.92f, 0.55f, 0.3f}, size * 0.5f)
+    const bool itemised = slot == GuiWindow::OfflineReward;
+    const float scale = itemised ? 0.6f : 1.0f;
+    const float prizeY = timingBar ? -70.0f : (itemised ? -60.0f : -110.0f);
+    for (const float size : {300.0f * scale, 230.0f * scale}) {
+        // Centred on the coin below (its middle is 150 units under prizeY at full size).
+        Panel(panel, "Glow", {0.5f, 1.0f}, {size, size},
+              {0.0f, prizeY - 150.0f * scale + size * 0.5f}, {1.0f, 0.92f, 0.55f, 0.3f},
+              size * 0.5f)
             ->raycastTarget = false;
     }
-    Icon(panel, "Prize", std::string(SpriteAtlas::kGoldCoin), {0.5f, 1.0f}, {190.0f, 190.0f},
-         {0.0f, prizeY - 55.0f});
+    Icon(panel, "Prize", std::string(SpriteAtlas::kGoldCoin), {0.5f, 1.0f},
+         {190.0f * scale, 190.0f * scale}, {0.0f, prizeY - 55.0f * scale});
     window->rewardDisplay =
-        Label(panel, "Reward", {0.5f, 1.0f}, {580.0f, 100.0f}, {0.0f, prizeY - 270.0f}, "", 70.0f,
-              kWhite, TextAlignment::Center, true);
+        Label(panel, "Reward", {0.5f, 1.0f}, {580.0f, 100.0f}, {0.0f, prizeY - 270.0f * scale}, "",
+              70.0f, kWhite, TextAlignment::Center, true);
     window->rewardDisplay->gradient = VertexGradient::TopBottom(kGoldText, kGoldTextDeep);
     window->rewardDisplay->autoSize = true;
     window->rewardDisplay->shadow = true;
     Outlined(window->rewardDisplay, 3.5f);
+    if (itemised) {
+        window->detailsText = Label(panel, "Itemised", {0.5f, 1.0f}, {580.0f, 290.0f},
+                                    {0.0f, prizeY - 270.0f * scale - 115.0f}, "", 25.0f, kSoftInk,
+                                    TextAlignment::Top);
+        window->detailsText->autoSize = true;
+        window->detailsText->fontSizeMin = 16.0f;
+    }
     if (timingBar) TimingBar(panel, window, data);
 
     Text* adLabel = nullptr;

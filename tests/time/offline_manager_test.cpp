@@ -5,7 +5,9 @@
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/text.h"
 #include "progression/upgrade_manager.h"
+#include "rewards/double_value_manager.h"
 #include "support/services/scripted_haptic_service.h"
 #include "support/world_fixture.h"
 #include "ui/gui_manager.h"
@@ -129,6 +131,32 @@ TEST_F(OfflineTest, NothingIsPaidWithoutAReadableMomentOrAfterAWorldChange) {
     offline->DeleteKey();
     EXPECT_FALSE(Prefs::HasKey(OfflineManager::LAST_SHUT_DOWN_TIME));
     EXPECT_FALSE(Offered());
+}
+
+TEST_F(OfflineTest, TheWindowItemisesTheTimeAwayAndWhatPaysIt) {
+    rewardWindow->detailsText = Object::Create("Itemised")->AddComponent<Text>();
+    DoubleValueManager* doubleValue = Object::Create("2x")->AddComponent<DoubleValueManager>();
+    const auto shown = [this] {
+        offline->GetOfflineReward();
+        return rewardWindow->detailsText->text;
+    };
+
+    LeaveFor(minutes(20));
+    std::string text = shown();
+    EXPECT_NE(text.find("Away for 20 min"), std::string::npos) << text;
+    EXPECT_EQ(text.find("past the limit"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2x value"), std::string::npos) << text;
+
+    LeaveFor(hours(3));
+    doubleValue->AddInterval();
+    text = shown();
+    EXPECT_NE(text.find("Away for 3 h 0 min\n45 min paid, 2 h 15 min past the limit"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Button value: +" + BigNumber(2700 * kPerSecond).ToString()),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2x value still running: 10:00 left"), std::string::npos) << text;
 }
 
 TEST_F(OfflineTest, AnInstanceIsMadeForASceneThatHasNone) {
