@@ -1,8 +1,9 @@
 // The onboarding in the real game: a step that waits shows its hint, at its control, once the
-// player can do it and hides it when it is done; a save in a later world completes the world
-// step at start.
+// player can do it (also when that happens in another play area) and hides it when it is done;
+// a save in a later world completes the world step at start.
 #include "game_fixture.h"
 
+#include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "liveops/onboarding.h"
 #include "platform/engine/object.h"
@@ -44,8 +45,16 @@ TEST_F(OnboardingScene, TheUpgradeHintWaitsForTheGoldThenPointsAtTheUpgradesButt
     BootWith(2);
     StepSeconds(1.0);
     EXPECT_FALSE(Showing(2)) << "no gold for an upgrade yet";
+    // The gold comes while the pig area shows: the waiting goes on there, and the hint shows
+    // with its button, back at the table.
+    LevelManager::Instance()->EnablePig();
+    StepSeconds(0.5);
     UpgradeManager* upgrades = UpgradeManager::Active();
     PlayerCurrency::Active()->AddMoney(upgrades->LowestCost() * 2.0, true);
+    StepSeconds(0.5);
+    EXPECT_TRUE(Hint(2)->gameObject()->ActiveSelf());
+    EXPECT_FALSE(Showing(2)) << "the upgrades button is away in the pig area";
+    LevelManager::Instance()->EnableCore();
     ASSERT_TRUE(StepUntil([] { return Showing(2); }, 1.0));
     StepSeconds(0.1);
     for (int other : {0, 1, 3, 4, 5}) {
