@@ -1,5 +1,6 @@
 // The effects in the bot's run summary: one "effects" object with the reward bursts played
-// ("coin_bursts") and their coins that reached the balance ("burst_coins").
+// ("coin_bursts"), their coins that reached the balance ("burst_coins"), and the accessibility
+// settings the run played with ("reduced_motion", "text_size" in percent).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

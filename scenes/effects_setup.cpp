@@ -1,5 +1,7 @@
 #include "scenes/effects_setup.h"
 
+#include "core/accessibility.h"
+
 #include "platform/engine/object.h"
 #include "platform/pool/pool.h"
 #include "platform/render/particle_system.h"
@@ -119,6 +121,7 @@ void EffectsSetup::BuildLoadingIcon(Object* screen) {
 }
 
 void EffectsSetup::Build(GameSceneParts& parts) {
+    Accessibility::Apply();
     Pool::RegisterTemplate(kRewardClaimedEffect, RewardClaimedEffect);
     parts.gui->rewardClaimedEffect = ObjectTemplate{kRewardClaimedEffect};
     const UpgradeUI* level = parts.hud.buttonLevel;

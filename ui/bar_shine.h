@@ -18,7 +18,7 @@ public:
     /// The shine's rectangle (its own object's when unset).
     RectTransform* rect = nullptr;
 
-    /// Puts the shine at the start of its range.
+    /// Puts the shine at the start of its range (and away for good with reduced motion on).
     void Start() override;
     void Update() override;
 };

@@ -1,5 +1,6 @@
 #include "ui/gui_manager.h"
 
+#include "core/accessibility.h"
 #include "core/game_events_manager.h"
 #include "core/i_ads.h"
 #include "core/level_manager.h"
@@ -381,7 +382,8 @@ Routine GUIManager::BuildUpgradeRows() {
 }
 
 void GUIManager::OnRewardClaimed() {
-    if (!rewardClaimedEffect.IsSet()) return;
+    // The sparkle burst is one of the flashes a player who asked for less motion is spared.
+    if (!rewardClaimedEffect.IsSet() || Accessibility::ReducedMotion()) return;
     const SpawnManager* spawner = SpawnManager::Active();
     const Transform* point = spawner != nullptr ? spawner->coinSpawnTarget : nullptr;
     Object* effect = point != nullptr

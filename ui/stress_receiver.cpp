@@ -1,5 +1,7 @@
 #include "ui/stress_receiver.h"
 
+#include "core/accessibility.h"
+
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 
@@ -30,6 +32,8 @@ float Channel(int k, float time) {
 }  // namespace
 
 void StressReceiver::InduceStress(float stress) {
+    // A player who asked for less motion never sees the camera shake.
+    if (Accessibility::ReducedMotion()) return;
     _trauma = std::clamp(_trauma + stress, 0.0f, 1.0f);
 }
 

@@ -19,7 +19,7 @@ public:
     glm::vec3 _lastPosition{0.0f};
     glm::vec3 _lastRotation{0.0f};
 
-    /// Adds `stress` to the trauma (kept within 0 … 1).
+    /// Adds `stress` to the trauma (kept within 0 … 1); nothing with reduced motion on.
     void InduceStress(float stress);
     void Update() override;
 };

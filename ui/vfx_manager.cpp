@@ -1,5 +1,6 @@
 #include "ui/vfx_manager.h"
 
+#include "core/accessibility.h"
 #include "core/more_maths.h"
 #include "platform/engine/object.h"
 #include "platform/engine/singleton.h"
@@ -9,6 +10,9 @@
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
 
+#include <glm/common.hpp>
+
+#include <algorithm>
 #include <utility>
 
 VFXManager* VFXManager::Instance() {
@@ -21,8 +25,11 @@ void VFXManager::Awake() {
 
 void VFXManager::SpawnCoinsToBalanceFx(float delay, std::function<void()> onDelayDone) {
     ++burstsPlayed;
-    for (int i = 0; i < numberOfUIcoinsPerFX; ++i)
-        StartRoutine(CoinToBalance());
+    const bool calm = Accessibility::ReducedMotion();
+    const int coins =
+        calm ? std::max(1, numberOfUIcoinsPerFX / kCalmCoinDivisor) : numberOfUIcoinsPerFX;
+    for (int i = 0; i < coins; ++i)
+        StartRoutine(CoinToBalance(calm));
     if (onDelayDone) Invoke(std::move(onDelayDone), delay);
 }
 
@@ -42,7 +49,7 @@ glm::vec2 VFXManager::CanvasPoint(const Object* element) const {
     return canvas.mapping.ToLocal(screen) - canvas.rect.min;
 }
 
-Routine VFXManager::CoinToBalance() {
+Routine VFXManager::CoinToBalance(bool calm) {
     co_await WaitForSeconds{Random::Range(minMaxDelayPerCoin.x, minMaxDelayPerCoin.y)};
     if (!uiCoin || overlayCanvas == nullptr) co_return;
     Object* coin = uiCoin();
@@ -71,7 +78,8 @@ Routine VFXManager::CoinToBalance() {
         fly += Time::deltaTime() * coinFlySpeed;
         const glm::vec3 to(balanceUI != nullptr ? CanvasPoint(balanceUI->gameObject()) : start,
                            0.0f);
-        rect->anchoredPosition = glm::vec2(MoreMaths::Slerp(from, to, fly));
+        rect->anchoredPosition = glm::vec2(calm ? glm::mix(from, to, std::min(fly, 1.0f))
+                                                : MoreMaths::Slerp(from, to, fly));
         t.SetLocalScale(MoreMaths::Slerp(localScaleMoveStart, localScaleMoveEnd, fly));
         co_await EndOfFrame{};
     }

@@ -2,7 +2,8 @@
 // screen one after another, swell, and fly in an arc to the balance display, each with a light
 // haptic pulse as it appears (at most six pulses a second). The coins are made and removed per
 // burst; their routines run on this manager, which outlives the reward window that asked for
-// them (the window closes while its coins are still flying).
+// them (the window closes while its coins are still flying). With reduced motion on, a burst is
+// calmer: a fifth of the coins, flying straight.
 #pragma once
 
 #include "platform/engine/behaviour.h"
@@ -54,15 +55,19 @@ public:
 
     void Awake() override;
 
-    /// Starts a burst of numberOfUIcoinsPerFX coins at once, and calls `onDelayDone` after
-    /// `delay` seconds (the reward window closes then).
+    /// A calm burst has this many times fewer coins (at least one).
+    static constexpr int kCalmCoinDivisor = 5;
+
+    /// Starts a burst of numberOfUIcoinsPerFX coins at once (fewer with reduced motion on), and
+    /// calls `onDelayDone` after `delay` seconds (the reward window closes then).
     void SpawnCoinsToBalanceFx(float delay, std::function<void()> onDelayDone);
     /// Coins of the bursts out on the overlay now.
     int CoinsInFlight() const { return coinsInFlight; }
 
 private:
-    /// One coin: waits, appears, grows, flies to the balance and goes.
-    Routine CoinToBalance();
+    /// One coin: waits, appears, grows, flies to the balance (in an arc, or straight when
+    /// `calm`) and goes.
+    Routine CoinToBalance(bool calm);
     void Pulse();
     /// Where the pivot of `element` is, in canvas units from the overlay's bottom-left corner.
     glm::vec2 CanvasPoint(const Object* element) const;

@@ -2,11 +2,13 @@
 
 #include "core/coin_xchange_display.h"
 #include "platform/engine/object.h"
+#include "platform/engine/transform.h"
 #include "platform/localization/localization.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
@@ -22,6 +24,8 @@
 #include "ui/window_icons.h"
 
 #include <fmt/format.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <array>
@@ -398,7 +402,10 @@ glm::vec4 ZoneColor(size_t rank, size_t count) {
 }
 
 /// A zone's stretch of the bar between fractions `from` and `to`, with its multiplier above.
-void ZoneStretch(Object* bar, float from, float to, glm::vec4 color, float multiplier) {
+/// Better zones are hatched more densely (none for the worst), and a dark line parts each
+/// stretch from the one on its left, so the zones read without their colours.
+void ZoneStretch(Object* bar, float from, float to, glm::vec4 color, float multiplier,
+                 size_t rank) {
     Object* zone = Object::Create("Zone", bar);
     RectTransform* rect = RectTransform::Of(zone);
     rect->anchorMin = {from, 0.0f};
@@ -407,6 +414,25 @@ void ZoneStretch(Object* bar, float from, float to, glm::vec4 color, float multi
     Image* image = zone->AddComponent<Image>();
     image->color = color;
     image->raycastTarget = false;
+    const float width = (to - from) * RectTransform::Of(bar)->sizeDelta.x;
+    if (rank > 0) {
+        // The hatching is clipped to the zone; the label above it is not.
+        Object* pattern = Object::Create("Pattern", zone);
+        RectTransform::Of(pattern)->SetStretch();
+        pattern->AddComponent<RectMask>();
+        const float spacing = 36.0f / static_cast<float>(rank);
+        const glm::quat slant = glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 0, 1));
+        for (float x = spacing * 0.5f - 20.0f; x < width + 20.0f; x += spacing) {
+            Image* stripe = WindowBuilder::Panel(pattern, "Hatch", {0.0f, 0.5f}, {5.0f, 90.0f},
+                                                 {x, 0.0f}, {1.0f, 1.0f, 1.0f, 0.45f});
+            stripe->raycastTarget = false;
+            stripe->transform().SetLocalRotation(slant);
+        }
+    }
+    if (from > 0.0f) {
+        WindowBuilder::Panel(zone, "Divider", {0.0f, 0.5f}, {4.0f, 60.0f}, {0.0f, 0.0f}, kOutline)
+            ->raycastTarget = false;
+    }
     Text* label = WindowBuilder::Label(zone, "Multiplier", {0.5f, 1.0f}, {120.0f, 40.0f},
                                        {0.0f, 48.0f}, fmt::format("x{:g}", multiplier), 34.0f,
                                        kWhite, TextAlignment::Center, true);
@@ -428,10 +454,10 @@ SliderMultiplier* TimingBar(Object* parent, RankRewardUI* window, const RewardWi
         const float reach = i + 1 == areas.size() ? 0.5f : std::min(areas[i].chance, 0.5f);
         const glm::vec4 color = ZoneColor(i, areas.size());
         if (reach >= 0.5f) {
-            ZoneStretch(bar, previous, 1.0f - previous, color, areas[i].multiplier);
+            ZoneStretch(bar, previous, 1.0f - previous, color, areas[i].multiplier, i);
         } else if (reach > previous) {
-            ZoneStretch(bar, previous, reach, color, areas[i].multiplier);
-            ZoneStretch(bar, 1.0f - reach, 1.0f - previous, color, areas[i].multiplier);
+            ZoneStretch(bar, previous, reach, color, areas[i].multiplier, i);
+            ZoneStretch(bar, 1.0f - reach, 1.0f - previous, color, areas[i].multiplier, i);
         }
         previous = std::max(previous, reach);
     }

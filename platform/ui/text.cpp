@@ -44,24 +44,39 @@ TextLayout Text::Layout(const GlyphMetrics& metrics, glm::vec2 size) const {
     const RichText& rich = Parsed();
     const SpriteSet* set = Sprites();
     const float width = wordWrap ? size.x : 0.0f;
-    TextLayout layout = TextLayout::Build(rich, set, metrics, fontSize, width, lineSpacing);
-    if (!autoSize || Fits(layout, size) || fontSizeMin >= fontSize) return layout;
-
-    // The largest size that fits, found by halving the range.
-    float low = glm::max(fontSizeMin, 1.0f);
-    float high = fontSize;
-    TextLayout best = TextLayout::Build(rich, set, metrics, low, width, lineSpacing);
-    for (int step = 0; step < kFitSteps; ++step) {
-        const float middle = 0.5f * (low + high);
-        TextLayout trial = TextLayout::Build(rich, set, metrics, middle, width, lineSpacing);
-        if (Fits(trial, size)) {
-            low = middle;
-            best = std::move(trial);
-        } else {
-            high = middle;
+    const auto build = [&](float fontPoints) {
+        return TextLayout::Build(rich, set, metrics, fontPoints, width, lineSpacing);
+    };
+    // The largest size within [low, high] that fits, found by halving the range (low's layout
+    // when none does).
+    const auto largest = [&](float low, float high) {
+        TextLayout best = build(low);
+        for (int step = 0; step < kFitSteps; ++step) {
+            const float middle = 0.5f * (low + high);
+            TextLayout trial = build(middle);
+            if (Fits(trial, size)) {
+                low = middle;
+                best = std::move(trial);
+            } else {
+                high = middle;
+            }
         }
+        return best;
+    };
+    const float scale = sizeScale.Get();
+    const float wanted = fontSize * (scale >= 0.5f && scale <= 2.0f ? scale : 1.0f);
+    TextLayout layout = build(wanted);
+    if (Fits(layout, size)) return layout;
+    // What the designed size gives: an auto-sized text shrinks towards its minimum, any other
+    // text stays as it is.
+    const float designedSize = glm::min(wanted, fontSize);
+    TextLayout designed = wanted > fontSize ? build(fontSize) : std::move(layout);
+    if (!Fits(designed, size)) {
+        if (!autoSize || fontSizeMin >= designedSize) return designed;
+        return largest(glm::max(fontSizeMin, 1.0f), designedSize);
     }
-    return best;
+    // It fits as designed: the player's larger size grows it only as far as it still fits.
+    return largest(fontSize, wanted);
 }
 
 glm::vec2 Text::PreferredSize(const GlyphMetrics& metrics) const {

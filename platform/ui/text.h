@@ -5,6 +5,7 @@
 // is set, so labels over the play table never swallow a sweep.
 #pragma once
 
+#include "platform/engine/world_value.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text_layout.h"
@@ -30,6 +31,11 @@ enum class TextAlignment {
 class Text : public Graphic {
 public:
     Text();
+
+    /// Multiplies every text's size (the player's text size), 1 by default; 0.5 … 2 (other
+    /// values read as 1). A text grows only as far as it still fits its rectangle, and never
+    /// below its designed size for that.
+    static inline WorldValue<float> sizeScale{1.0f};
 
     std::string text;
     /// Canvas units (the height of a line).
@@ -59,7 +65,8 @@ public:
     const SpriteSet* Sprites() const;
     /// The text with its markup read (cached until the text, the set or richText change).
     const RichText& Parsed() const;
-    /// Lays the text out in a rectangle of `size` canvas units (wrapped and fitted as set).
+    /// Lays the text out in a rectangle of `size` canvas units (wrapped, scaled by sizeScale and
+    /// fitted as set).
     TextLayout Layout(const GlyphMetrics& metrics, glm::vec2 size) const;
     /// Width and height the text takes unwrapped at fontSize, in canvas units.
     glm::vec2 PreferredSize(const GlyphMetrics& metrics) const;

@@ -1,6 +1,7 @@
 // The reward burst: coins that pop up over the overlay, fly to the balance and go, with the
 // pulses held to six a second.
 #include "ui/vfx_manager.h"
+#include "core/accessibility.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -80,6 +81,15 @@ TEST_F(VFXManagerTest, ABurstPulsesAtMostSixTimesASecondAndRemovesEveryCoin) {
     EXPECT_EQ(vfx->CoinsInFlight(), 0);
     EXPECT_EQ(VFXManager::coinsArrived.Get(), 25);
     EXPECT_EQ(VFXManager::burstsPlayed.Get(), 1);
+}
+
+TEST_F(VFXManagerTest, WithReducedMotionABurstIsCalmer) {
+    Accessibility::SetReducedMotion(true);
+    scene.vfx->SpawnCoinsToBalanceFx(0.25f, nullptr);
+    StepSeconds(0.5);
+    EXPECT_EQ(static_cast<int>(Coins().size()), 25 / VFXManager::kCalmCoinDivisor);
+    StepSeconds(3.0);
+    EXPECT_TRUE(Coins().empty());
 }
 
 }  // namespace
