@@ -39,6 +39,7 @@
 #include "scenes/bot_pig.h"
 #include "scenes/bot_reveal.h"
 #include "scenes/bot_saves.h"
+#include "scenes/bot_settings.h"
 #include "scenes/bot_tasks.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
@@ -98,6 +99,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotEffects::WriteSummary);
     RunSummary::Current().AddWriter(&BotReveal::WriteSummary);
     RunSummary::Current().AddWriter(&BotOnboarding::WriteSummary);
+    RunSummary::Current().AddWriter(&BotSettings::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();

@@ -46,6 +46,7 @@
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
+#include "ui/settings_manager.h"
 #include "ui/upgrade_ui.h"
 #include "ui/window_builder.h"
 
@@ -311,6 +312,7 @@ WorldManager* BuildWorlds(GameSceneParts& parts, MeshRenderer* pipeTop) {
 Object* BuildWindows(GameSceneParts& parts) {
     Object* canvas = parts.table.overlay->gameObject();
     parts.gui = WindowBuilder::Build(parts.table.overlay, parts.table.levels->gameObject());
+    SettingsManager::Build(*parts.gui, canvas, parts.table.levels->gameObject());
     const ShopWindows shop = ShopWindow::Build(canvas);
     parts.gui->storeWindow = shop.storeWindow;
     parts.hud = Hud::Build(parts.table, *parts.gui);

@@ -1,5 +1,7 @@
 #include "scenes/game_scenes.h"
 
+#include "liveops/reset_progress.h"
+#include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
 #include "scenes/bootstrap_scene.h"
 #include "scenes/game_scene.h"
@@ -9,6 +11,8 @@ void RegisterGameScenes() {
     SceneManager::Register(GameScenes::kBootstrap, "Bootstrap",
                            [](int) { BootstrapScene::Build(); });
     SceneManager::Register(GameScenes::kGame, "Game", [](int) { GameScene::Build(); });
-    SceneManager::Register(GameScenes::kReset, "Reset", [](int) {});
+    SceneManager::Register(GameScenes::kReset, "Reset", [](int) {
+        Object::Create("Reset Progress")->AddComponent<ResetProgress>();
+    });
     SceneManager::Register(GameScenes::kLoading, "Loading", [](int) { LoadingScene::Build(); });
 }

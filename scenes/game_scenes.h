@@ -1,5 +1,5 @@
 // The game's scenes by index, registered for the running world: 0 the bootstrap, 1 the game,
-// 2 the reset (empty: progress resets restart from it), 3 the loading scene shown while the
+// 2 the reset (it wipes the progress and loads the game again), 3 the loading scene shown while the
 // game reloads in another world.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "time/offline_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
+#include "ui/settings_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -73,6 +74,13 @@ const std::vector<Target>& Table() {
         {"login", Window(GuiWindow::DailyLogin)},
         {"gifts", Window(GuiWindow::FreeGift)},
         {"collection", Window(GuiWindow::Collection)},
+        {"settings", Window(GuiWindow::Settings)},
+        {"settings_reset",
+         [](GUIManager& gui, LevelManager& levels) {
+             Window(GuiWindow::Settings)(gui, levels);
+             if (SettingsManager* settings = SettingsManager::Active())
+                 settings->ResetAllProgress_ShowConfirmation();
+         }},
         {"spin", [](GUIManager&, LevelManager&) { OpenWheel(false); }},
         {"spin_turn", [](GUIManager&, LevelManager&) { OpenWheel(true); }},
         {"piggy_reward",

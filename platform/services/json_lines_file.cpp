@@ -8,6 +8,9 @@ JsonLinesFile::JsonLinesFile(std::filesystem::path path) : path(std::move(path))
 
 void JsonLinesFile::Append(nlohmann::json record) {
     if (failed) return;
+    // A file removed under it (a progress reset clears the data folder) starts again.
+    std::error_code missing;
+    if (out.is_open() && !std::filesystem::exists(path, missing)) out.close();
     if (!out.is_open()) {
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);

@@ -12,7 +12,8 @@ public:
     explicit JsonLinesFile(std::filesystem::path path);
 
     /// Adds "time" (UTC, "YYYY-MM-DD HH:MM:SS") to `record` and appends it as one line, flushed at
-    /// once. A file that cannot be written gives one error line; later records are dropped.
+    /// once. A file that cannot be written gives one error line; later records are dropped. A
+    /// file deleted since the last record is made again.
     void Append(nlohmann::json record);
     const std::filesystem::path& Path() const { return path; }
 

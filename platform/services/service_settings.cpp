@@ -1,5 +1,7 @@
 #include "platform/services/service_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -38,6 +40,27 @@ public:
             out = field->get<std::string>();
         } else {
             Wrong(name, "a text", "using \"" + out + "\"");
+        }
+    }
+
+    /// A mail address, name@host, of letters, digits and ".", "_", "%", "+", "-" only: it goes
+    /// into a link as it stands.
+    void MailAddress(const char* name, std::string& out) const {
+        std::string text = out;
+        Text(name, text);
+        if (text == out) return;
+        const size_t at = text.find('@');
+        const auto plain = [](std::string_view part) {
+            return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                       std::string_view("._%+-").find(c) != std::string_view::npos;
+            });
+        };
+        if (at != std::string::npos && plain(std::string_view(text).substr(0, at)) &&
+            plain(std::string_view(text).substr(at + 1))) {
+            out = text;
+        } else {
+            Wrong(name, "a mail address (name@host)", "using \"" + out + "\"");
         }
     }
 
@@ -177,6 +200,8 @@ void ReadAll(const FieldReader& in, ServiceSettings& settings) {
     FieldReader haptics = in.Section("haptics");
     haptics.Flag("enabled", settings.haptics.enabled);
     haptics.Flag("rumble", settings.haptics.rumble);
+
+    in.Section("feedback").MailAddress("address", settings.feedback.address);
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ struct HapticSettings {
     bool rumble = true;
 };
 
+struct FeedbackSettings {
+    /// Where the settings window's feedback mail goes.
+    std::string address = "feedback@quibbet.example";
+};
+
 struct ServiceSettings {
     AdSettings ads;
     PurchaseSettings purchases;
@@ -83,6 +88,7 @@ struct ServiceSettings {
     NotificationSettings notifications;
     ReviewSettings review;
     HapticSettings haptics;
+    FeedbackSettings feedback;
 
     /// The settings file of the designer data folder (settings.json there).
     static std::filesystem::path DefaultFile();

@@ -29,6 +29,7 @@ struct Installed {
     std::unique_ptr<ReviewService> review;
     std::unique_ptr<SocialService> social;
     std::unique_ptr<HapticService> haptics;
+    std::unique_ptr<LinkOpener> links;
 
     std::filesystem::path Folder() const {
         return setup.dataFolder.empty() ? DataFolder::Current() : setup.dataFolder;
@@ -78,6 +79,15 @@ std::unique_ptr<HapticService> MakeHaptics(const Installed& s) {
     auto haptics = std::make_unique<SdlHapticService>(s.setup.window && s.settings.haptics.rumble);
     haptics->SetEnabled(s.settings.haptics.enabled);
     return haptics;
+}
+
+std::unique_ptr<LinkOpener> MakeLinks(const Installed& s) {
+    if (s.setup.window) {
+        auto desktop = std::make_unique<DesktopLinkOpener>();
+        if (desktop->Available()) return desktop;
+        Log::Info("Links: no {} on PATH; links go to the log", DesktopLinkOpener::kProgram);
+    }
+    return std::make_unique<LoggedLinkOpener>();
 }
 
 // Replaces a service; the analytics' impression subscription leaves with the old analytics.
@@ -162,6 +172,10 @@ HapticService& Services::Haptics() {
     return Get(State().haptics, [] { return MakeHaptics(State()); });
 }
 
+LinkOpener& Services::Links() {
+    return Get(State().links, [] { return MakeLinks(State()); });
+}
+
 void Services::SetAds(std::unique_ptr<AdService> service) {
     Replace(State().ads, std::move(service));
 }
@@ -185,6 +199,9 @@ void Services::SetSocial(std::unique_ptr<SocialService> service) {
 }
 void Services::SetHaptics(std::unique_ptr<HapticService> service) {
     Replace(State().haptics, std::move(service));
+}
+void Services::SetLinks(std::unique_ptr<LinkOpener> opener) {
+    Replace(State().links, std::move(opener));
 }
 void Services::SetDialogs(std::unique_ptr<ServiceDialogs> dialogs) {
     Replace(State().dialogs, std::move(dialogs));

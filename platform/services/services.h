@@ -12,6 +12,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/attribution_service.h"
 #include "platform/services/haptic_service.h"
+#include "platform/services/link_opener.h"
 #include "platform/services/notification_service.h"
 #include "platform/services/purchase_service.h"
 #include "platform/services/review_service.h"
@@ -26,7 +27,8 @@ struct ServicesSetup {
     std::filesystem::path dataFolder;
     /// The --remote arguments, each "key=value", in command-line order.
     std::vector<std::string> remoteArguments;
-    /// With a window SDL may be used (controller rumble); headless it is never initialised.
+    /// With a window SDL may be used (controller rumble) and links open on the desktop;
+    /// headless SDL is never initialised and links only go to the log.
     bool window = false;
 };
 
@@ -49,6 +51,8 @@ public:
     static ReviewService& Review();
     static SocialService& Social();
     static HapticService& Haptics();
+    /// The opener of links (the feedback mail): the desktop's in a window, the log headless.
+    static LinkOpener& Links();
     static ServiceDialogs& Dialogs();
 
     static void SetAds(std::unique_ptr<AdService> service);
@@ -59,6 +63,7 @@ public:
     static void SetReview(std::unique_ptr<ReviewService> service);
     static void SetSocial(std::unique_ptr<SocialService> service);
     static void SetHaptics(std::unique_ptr<HapticService> service);
+    static void SetLinks(std::unique_ptr<LinkOpener> opener);
     /// The interface layer installs its window dialogs here.
     static void SetDialogs(std::unique_ptr<ServiceDialogs> dialogs);
 

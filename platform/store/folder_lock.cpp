@@ -14,7 +14,7 @@ std::optional<FolderLock> FolderLock::Acquire(const std::filesystem::path& folde
                                               std::string& why) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const std::filesystem::path file = folder / ".lock";
+    const std::filesystem::path file = folder / kFileName;
     const int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) return FolderLock(-1);
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return FolderLock(descriptor);

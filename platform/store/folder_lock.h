@@ -9,6 +9,9 @@
 
 class FolderLock {
 public:
+    /// The lock's file in the folder.
+    static constexpr const char* kFileName = ".lock";
+
     /// Locks `folder` (its file ".lock"). Nothing, with `why` set, when another process holds it.
     /// A folder where the lock file cannot be made is not locked but granted: nothing can be
     /// saved there, so nothing is lost.

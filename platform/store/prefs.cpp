@@ -354,7 +354,7 @@ std::unique_ptr<Database> OpenInFolder(const std::filesystem::path& folder, Entr
                    folder.string(), error.message());
         return nullptr;
     }
-    std::filesystem::path file = folder / "prefs.db";
+    std::filesystem::path file = folder / Prefs::kFileName;
     bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
     Failure failure;
     if (auto database = Database::Open(file, entries, failure)) return database;
@@ -437,7 +437,7 @@ void Reopen(PrefsState& state) {
     state.lastCommitSeconds = state.lastTickSeconds;
     EntryMap onFile;
     Failure failure;
-    state.database = Database::Open(state.retryFolder / "prefs.db", onFile, failure);
+    state.database = Database::Open(state.retryFolder / Prefs::kFileName, onFile, failure);
     if (state.database == nullptr) return;
     Log::Info("Store: {} can be written again; progress is saved", state.retryFolder.string());
     state.retryFolder.clear();

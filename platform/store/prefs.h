@@ -20,6 +20,10 @@ struct PrefsEntry {
 
 class Prefs {
 public:
+    /// The store's file in the data folder; SQLite keeps its journal beside it under this name
+    /// with "-wal", "-shm" or "-journal" added.
+    static constexpr std::string_view kFileName = "prefs.db";
+
     static void SetInt(std::string_view key, int value);
     /// The integer stored under `key`; `defaultValue` when missing or stored as another type.
     static int GetInt(std::string_view key, int defaultValue = 0);

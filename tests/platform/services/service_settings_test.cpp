@@ -43,6 +43,11 @@ TEST(ServiceSettings, AWrongFieldIsNamedOnceAndKeepsItsDefault) {
         {R"({"ads": {"networkName": "Kept"}, "review": []})", "'review'"},
         {R"({"ads": {"networkName": "Kept"}, "attribution": {"trackingAuthorizationStatus": 7}})",
          "'attribution.trackingAuthorizationStatus'"},
+        // The address goes into a link as it stands.
+        {R"({"ads": {"networkName": "Kept"}, "feedback": {"address": "a@b.c?cc=x@y.z"}})",
+         "'feedback.address'"},
+        {R"({"ads": {"networkName": "Kept"}, "feedback": {"address": "-o /tmp/x"}})",
+         "'feedback.address'"},
     };
     Log::SetMuted(true);
     for (const Case& c : cases) {
@@ -56,6 +61,7 @@ TEST(ServiceSettings, AWrongFieldIsNamedOnceAndKeepsItsDefault) {
         EXPECT_EQ(settings.ads.loadLatencySeconds, 0.5);
         EXPECT_TRUE(settings.haptics.enabled);
         EXPECT_EQ(settings.attribution.trackingAuthorizationStatus, -1);
+        EXPECT_EQ(settings.feedback.address, FeedbackSettings{}.address);
     }
     Log::SetMuted(false);
 }

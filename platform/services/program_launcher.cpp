@@ -1,4 +1,4 @@
-#include "platform/services/desktop_notifier.h"
+#include "platform/services/program_launcher.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,57 +8,58 @@
 
 #include "platform/log/log.h"
 
-DesktopNotifier::DesktopNotifier(const std::string& searchPath) {
+ProgramLauncher::ProgramLauncher(const std::string& program, const std::string& searchPath)
+    : name(program) {
     std::string folders = searchPath;
     if (folders.empty()) {
-        const char* path = std::getenv("PATH");
-        folders = path != nullptr ? path : "";
+        const char* variable = std::getenv("PATH");
+        folders = variable != nullptr ? variable : "";
     }
     std::stringstream list(folders);
     std::string folder;
     while (std::getline(list, folder, ':')) {
         if (folder.empty()) continue;
-        std::filesystem::path candidate = std::filesystem::path(folder) / kProgram;
+        std::filesystem::path candidate = std::filesystem::path(folder) / program;
         if (access(candidate.c_str(), X_OK) == 0) {
-            program = candidate;
+            path = candidate;
             return;
         }
     }
 }
 
-DesktopNotifier::~DesktopNotifier() {
-    WaitForAll();
-}
-
-bool DesktopNotifier::Show(const std::string& title, const std::string& text) {
-    if (!Available()) return false;
+bool ProgramLauncher::Start(const std::vector<std::string>& arguments) {
+    if (!Available()) {
+        Log::Error("No {} on PATH; nothing started", name);
+        return false;
+    }
     Reap();
     // Everything the child needs is built before fork: after it, only exec or _exit.
-    std::string programPath = program.string();
-    std::vector<std::string> arguments = {kProgram, "--app-name=Quibbet", "--", title, text};
+    std::string programPath = path.string();
+    std::vector<std::string> words = {name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    pid_t child = fork();
+    const pid_t child = fork();
     if (child == 0) {
         execv(programPath.c_str(), argv.data());
         _exit(127);
     }
     if (child < 0) {
-        Log::Error("Notifications: cannot start {}", programPath);
+        Log::Error("Cannot start {}", programPath);
         return false;
     }
     running.push_back(child);
     return true;
 }
 
-void DesktopNotifier::Reap() {
+void ProgramLauncher::Reap() {
     std::erase_if(running, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
-void DesktopNotifier::WaitForAll() {
+void ProgramLauncher::WaitForAll() {
     for (pid_t child : running)
         waitpid(child, nullptr, 0);
     running.clear();

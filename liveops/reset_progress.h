@@ -1,0 +1,25 @@
+// The reset scene's one job: after a short wait it wipes every piece of progress and starts the
+// game again from its first launch. It keeps only the haptics and sound switches and the
+// ad-removal purchase; the store loses every other key, and the data folder every file and
+// folder (the mission saves, the event files, the backups) except the store's own file and the
+// lock the running game holds on the folder.
+#pragma once
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/routine.h"
+
+class ResetProgress : public Behaviour {
+public:
+    static constexpr int GAME_SCENE_INDEX = 1;
+
+    /// Seconds the scene shows before the wipe (real time).
+    float waitSeconds = 1.0f;
+
+    void Start() override;
+    /// The wipe itself: the three kept values are read, the store emptied, the mission saves
+    /// and every other file of the data folder deleted, and the three written back.
+    static void WipeProgress();
+
+private:
+    Routine ResetAndReload();
+};

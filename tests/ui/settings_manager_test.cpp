@@ -1,0 +1,188 @@
+// The settings window: the first launch's switches, the switches' looks, store and effect (also
+// before the window is ever opened), the feedback link, the reset confirmation, and the rows
+// other settings add.
+#include "windows_scene.h"
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/localization/localization.h"
+#include "platform/services/haptic_service.h"
+#include "platform/services/services.h"
+#include "platform/ui/canvas.h"
+#include "support/services/scripted_link_opener.h"
+#include "ui/settings_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Settings : public WindowsScene {
+protected:
+    void SetUp() override {
+        WindowsScene::SetUp();
+        auto opener = std::make_unique<ScriptedLinkOpener>();
+        links = opener.get();
+        Services::SetLinks(std::move(opener));
+    }
+    void TearDown() override {
+        Services::SetLinks(nullptr);
+        WindowsScene::TearDown();
+    }
+
+    /// The window and its manager, started (one frame).
+    SettingsManager* Start() {
+        settings =
+            SettingsManager::Build(*gui, scene.overlay->gameObject(), Object::Create("Managers"));
+        settings->mixer = &mixer;
+        Step();
+        return settings;
+    }
+    float Volume() const {
+        float decibels = 1.0f;
+        EXPECT_TRUE(mixer.GetFloat("MasterVolume", decibels));
+        return decibels;
+    }
+    bool Shows(std::string_view row, const char* look) const {
+        return settings->Row(row)->transform().Find(look)->gameObject()->ActiveSelf();
+    }
+
+    AudioMixer mixer;
+    SettingsManager* settings = nullptr;
+    ScriptedLinkOpener* links = nullptr;
+};
+
+TEST_F(Settings, AFirstLaunchHasHapticsAndSoundOn) {
+    mixer.SetFloat("MasterVolume", -30.0f);
+    Start();
+    EXPECT_EQ(Prefs::GetInt("HAPTICS_STATUS", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("VOLUME_STATUS", -1), 1);
+    EXPECT_EQ(Volume(), 0.0f);
+    EXPECT_TRUE(Services::Haptics().IsEnabled());
+    EXPECT_TRUE(settings->hapticsButton_statusOn->ActiveSelf());
+    EXPECT_FALSE(settings->hapticsButton_statusOff->ActiveSelf());
+    EXPECT_TRUE(settings->soundsButton_statusOn->ActiveSelf());
+    EXPECT_FALSE(gui->IsOpen(GuiWindow::Settings));
+}
+
+TEST_F(Settings, TheSwitchesFlipTheirLookTheStoreAndTheEffect) {
+    Start();
+    gui->ToggleSettingsWindow();
+    ASSERT_TRUE(settings->Press("sound"));
+    EXPECT_EQ(Prefs::GetInt("VOLUME_STATUS", -1), 0);
+    EXPECT_EQ(Volume(), -80.0f);
+    EXPECT_TRUE(Shows("sound", "Off"));
+    EXPECT_FALSE(Shows("sound", "On"));
+
+    ASSERT_TRUE(settings->Press("haptics"));
+    EXPECT_EQ(Prefs::GetInt("HAPTICS_STATUS", -1), 0);
+    const int before = haptics->Count(HapticType::LightImpact);
+    Services::Haptics().LightImpact();
+    EXPECT_EQ(haptics->Count(HapticType::LightImpact), before);
+    EXPECT_TRUE(Shows("haptics", "Off"));
+
+    ASSERT_TRUE(settings->Press("sound"));
+    ASSERT_TRUE(settings->Press("haptics"));
+    EXPECT_EQ(Volume(), 0.0f);
+    EXPECT_TRUE(Services::Haptics().IsEnabled());
+    EXPECT_EQ(Prefs::GetInt("VOLUME_STATUS", -1), 1);
+    EXPECT_EQ(Prefs::GetInt("HAPTICS_STATUS", -1), 1);
+}
+
+TEST_F(Settings, StoredSwitchesHoldFromTheFirstFrameWithoutOpeningTheWindow) {
+    Prefs::SetInt("VOLUME_STATUS", 0);
+    Prefs::SetInt("HAPTICS_STATUS", 0);
+    Start();
+    EXPECT_EQ(Volume(), -80.0f);
+    EXPECT_FALSE(Services::Haptics().IsEnabled());
+    EXPECT_TRUE(settings->soundsButton_statusOff->ActiveSelf());
+    EXPECT_TRUE(settings->hapticsButton_statusOff->ActiveSelf());
+}
+
+TEST_F(Settings, TheFeedbackLinkEscapesTheSubjectWithSpacesAsPercent20) {
+    struct Case {
+        const char* subject;
+        const char* link;
+    };
+    const Case cases[] = {
+        {"Quibbet Feedback", "mailto:a@b.c?subject=Quibbet%20Feedback"},
+        {"1+1 & a/b?c=d#e", "mailto:a@b.c?subject=1%2B1%20%26%20a%2Fb%3Fc%3Dd%23e"},
+        {"Grüße\n$(id)", "mailto:a@b.c?subject=Gr%C3%BC%C3%9Fe%0A%24%28id%29"},
+        {"", "mailto:a@b.c?subject="},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsManager::FeedbackLink("a@b.c", c.subject), c.link) << c.subject;
+
+    Start();
+    gui->ToggleSettingsWindow();
+    ASSERT_TRUE(settings->Press("feedback"));
+    EXPECT_EQ(links->opened,
+              (std::vector<std::string>{"mailto:" + Services::Settings().feedback.address +
+                                        "?subject=Quibbet%20Feedback"}));
+}
+
+TEST_F(Settings, NoOnTheConfirmationOnlyRestoresTheFirstButton) {
+    Start();
+    gui->ToggleSettingsWindow();
+    const int scene = SceneManager::ActiveSceneIndex();
+    ASSERT_TRUE(settings->Press("reset"));
+    EXPECT_FALSE(settings->resetAll_firstButton->ActiveSelf());
+    EXPECT_TRUE(settings->resetAll_confirmationYes->ActiveSelf());
+    EXPECT_TRUE(settings->resetAll_confirmationNo->ActiveSelf());
+    Prefs::SetInt("PLAYER_GOLD_BALANCE_coeff", 5);
+
+    ASSERT_TRUE(settings->Press("reset"));
+    Step();
+    EXPECT_TRUE(settings->resetAll_firstButton->ActiveSelf());
+    EXPECT_FALSE(settings->resetAll_confirmationYes->ActiveSelf());
+    EXPECT_FALSE(settings->resetAll_confirmationNo->ActiveSelf());
+    EXPECT_EQ(settings->resetAll_caption->text, Localization::Get("settings_reset"));
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), scene);
+    EXPECT_EQ(Prefs::GetInt("PLAYER_GOLD_BALANCE_coeff"), 5);
+}
+
+TEST_F(Settings, AddedRowsStandAboveFeedbackAndFollowTheirSetting) {
+    Start();
+    bool reduced = false;
+    int notation = 0;
+    int exports = 0;
+    settings->AddSwitch(
+        "motion", "Reduced motion", [&] { return reduced; }, [&](bool on) { reduced = on; });
+    settings->AddChoice(
+        "notation", "Numbers", {"1.50K", "1.50e3", "1.50e3 eng"}, [&] { return notation; },
+        [&](int index) { notation = index; });
+    settings->AddButton("export", "Export save", "Export", [&] { ++exports; });
+    gui->ToggleSettingsWindow();
+
+    std::vector<std::string> order;
+    for (int i = 0; i < settings->rowsContent->ChildCount(); ++i)
+        order.push_back(settings->rowsContent->Child(i)->gameObject()->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"haptics", "sound", "motion", "notation", "export",
+                                               "feedback", "reset"}));
+
+    EXPECT_TRUE(settings->Press("motion"));
+    EXPECT_TRUE(reduced);
+    EXPECT_TRUE(Shows("motion", "On"));
+    const Text* choice = settings->Row("notation")
+                             ->transform()
+                             .Find("Choice/Label")
+                             ->gameObject()
+                             ->GetComponent<Text>();
+    EXPECT_EQ(choice->text, "1.50K");
+    for (int expected : {1, 2, 0}) {
+        EXPECT_TRUE(settings->Press("notation"));
+        EXPECT_EQ(notation, expected);
+    }
+    EXPECT_TRUE(settings->Press("export"));
+    EXPECT_EQ(exports, 1);
+    EXPECT_FALSE(settings->Press("nothing"));
+
+    // Changed elsewhere, the rows show it when the window opens again.
+    gui->ToggleSettingsWindow();
+    reduced = false;
+    notation = 2;
+    gui->ToggleSettingsWindow();
+    EXPECT_TRUE(Shows("motion", "Off"));
+    EXPECT_EQ(choice->text, "1.50e3 eng");
+}
+
+}  // namespace
