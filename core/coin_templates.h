@@ -1,9 +1,12 @@
 // The physical coins: one pool template per denomination (named after its `prefab`), building a
-// thin lying cylinder in the denomination's colour with a rigid body, a collider, a trail for its
-// flight and its LootableCurrency.
+// thin lying coin in the denomination's colour with a rigid body, a collider, a trail for its
+// flight and its LootableCurrency. The tiers are told apart by more than colour: each has its
+// own edge (round, octagon, hexagon, pentagon) and one to four pips on its faces, on the table
+// and on its icon alike.
 #pragma once
 
 #include "core/coin_data.h"
+#include "platform/ui/sprite_art.h"
 
 #include <vector>
 
@@ -19,6 +22,11 @@ public:
     /// Name of the layer fresh coins are built on.
     static constexpr const char* kCoinLayerName = "Coin";
 
-    /// Registers the template of every coin (replacing earlier ones of the same names).
+    /// The edge and pips of the coin of `tier` (0 the smallest of the ascending ladder): tiers
+    /// go through the four pip counts on each edge shape, then on to the next shape.
+    static CoinMarks MarksOf(int tier);
+
+    /// Registers the template of every coin of the ascending ladder `coins` (replacing earlier
+    /// ones of the same names); the i-th coin has the marks of tier i.
     static void Register(const std::vector<const CoinData*>& coins);
 };

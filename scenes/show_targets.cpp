@@ -5,6 +5,7 @@
 #include "core/level_manager.h"
 #include "core/loading_manager.h"
 #include "core/player_currency.h"
+#include "core/spawn_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
@@ -107,6 +108,12 @@ const std::vector<Target>& Table() {
         {"flappy_invite", [](GUIManager& gui, LevelManager&) { gui.ShowFlappyCoinWindow(false); }},
         {"pig", [](GUIManager&, LevelManager& levels) { levels.EnablePig(); }},
         {"hands", [](GUIManager&, LevelManager&) { HandTester::Build(); }},
+        {"coin_tiers",
+         [](GUIManager&, LevelManager&) {
+             // One coin of every denomination of the ladder, from the pipe.
+             if (SpawnManager* spawner = SpawnManager::Active())
+                 spawner->SpawnSpecificRawAmount(BigNumber(1111111111111111.0));
+         }},
         {"loading",
          [](GUIManager&, LevelManager&) {
              // The screen held up, without a load behind it.

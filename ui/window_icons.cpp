@@ -1,5 +1,6 @@
 #include "ui/window_icons.h"
 
+#include "core/coin_templates.h"
 #include "core/game_data.h"
 #include "platform/ui/pixel_canvas.h"
 #include "platform/ui/sprite_art.h"
@@ -311,8 +312,13 @@ void WindowIcons::Register(SpriteAtlas& atlas) {
     atlas.AddItemSprite("icon_mole", Mole);
     atlas.AddItemSprite("icon_bomber", Bomb);
     atlas.AddItemSprite(kVideo, Video);
-    for (const CoinData& coin : GameData::Coins()) {
-        if (!coin.SpriteAsset.empty() && atlas.Find(coin.SpriteAsset) == nullptr)
-            atlas.AddCoinSprite(coin.SpriteAsset, glm::vec4(coin.color, 1.0f));
+    // Each tier's icon carries the edge and pips of its coins on the table.
+    const std::vector<const CoinData*> ladder = GameData::SortedCoins();
+    for (size_t tier = 0; tier < ladder.size(); ++tier) {
+        const CoinData& coin = *ladder[tier];
+        if (!coin.SpriteAsset.empty() && atlas.Find(coin.SpriteAsset) == nullptr) {
+            atlas.AddCoinSprite(coin.SpriteAsset, glm::vec4(coin.color, 1.0f),
+                                CoinTemplates::MarksOf(static_cast<int>(tier)));
+        }
     }
 }

@@ -2,8 +2,10 @@
 
 #include "platform/ui/pixel_canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr glm::vec2 kShadowOffset{0.03f, -0.06f};
 constexpr float kShadowSoftness = 6.0f;
 constexpr float kOutline = 0.045f;
+constexpr float kPi = 3.14159265f;
 
 /// A shape with its soft shadow, a dark outline, and its face coloured by `face`.
 template <class Distance, class Face>
@@ -55,31 +58,62 @@ void Sparkle(PixelCanvas& canvas, glm::vec2 center, float size) {
     canvas.Fill([&](glm::vec2 q) { return Sdf::Polygon(q, corners); }, glm::vec4(1.0f));
 }
 
-void Coin(PixelCanvas& canvas, glm::vec4 c) {
-    const auto rim = [](glm::vec2 q) { return Sdf::Circle(q, glm::vec2(0.0f), 0.86f); };
+/// The corners of a regular polygon of `sides` around the centre, one of them at the top.
+std::vector<glm::vec2> Corners(int sides, float radius) {
+    std::vector<glm::vec2> corners;
+    for (int i = 0; i < sides; ++i) {
+        const float angle = kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / sides;
+        corners.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return corners;
+}
+
+void Coin(PixelCanvas& canvas, glm::vec4 c, CoinMarks marks) {
+    // A polygon's flats sit a little inside the round coin's edge; its corners reach out, within
+    // the canvas, to keep its size.
+    const int sides = marks.sides >= 3 && marks.sides <= 12 ? marks.sides : 0;
+    const std::vector<glm::vec2> edge =
+        Corners(sides, sides > 0 ? std::min(0.95f, 0.86f / std::cos(kPi / sides)) : 0.0f);
+    const auto rim = [&](glm::vec2 q) {
+        return sides > 0 ? Sdf::Polygon(q, edge) : Sdf::Circle(q, glm::vec2(0.0f), 0.86f);
+    };
     Shape(
         canvas, rim, [&](glm::vec2 q) { return Vertical(q, Lighten(c, 0.15f), Darken(c, 0.45f)); },
         Darken(c, 0.65f));
-    // The face, lit from the top left, sits inside the rim.
-    canvas.Fill([](glm::vec2 q) { return Sdf::Circle(q, glm::vec2(0.0f), 0.7f); },
+    // The face, lit from the top left, sits inside the rim and follows its shape.
+    canvas.Fill([&](glm::vec2 q) { return rim(q) + 0.16f; },
                 [&](glm::vec2 q) {
                     return Lit(q, {-0.3f, 0.35f}, Lighten(c, 0.45f), Darken(c, 0.15f), 1.3f);
                 });
     // An engraved ring: shadowed at its top edge, catching light at its bottom.
     canvas.Fill(
-        [](glm::vec2 q) { return Sdf::Outline(Sdf::Circle(q, glm::vec2(0.0f), 0.58f), 0.03f); },
+        [&](glm::vec2 q) { return Sdf::Outline(rim(q) + 0.28f, 0.03f); },
         [&](glm::vec2 q) { return Vertical(q, Darken(c, 0.35f), Lighten(c, 0.35f), 0.6f, -0.6f); });
-    // The embossed star: its shadow down-right, its face lit from above.
+    // The embossed star (smaller over pips): its shadow down-right, its face lit from above.
+    const int pips = std::clamp(marks.pips, 0, 5);
+    const float star = pips > 0 ? 0.3f : 0.4f;
+    const float inner = star * 0.425f;
     canvas.Fill(
-        [](glm::vec2 q) {
-            return Sdf::Star(q, {0.03f, -0.05f}, 0.4f, 0.17f) - 0.02f;
+        [=](glm::vec2 q) {
+            return Sdf::Star(q, {0.03f, -0.05f}, star, inner) - 0.02f;
         },
         Darken(c, 0.4f));
     canvas.Fill(
-        [](glm::vec2 q) {
-            return Sdf::Star(q, {0.0f, -0.02f}, 0.4f, 0.17f) - 0.02f;
+        [=](glm::vec2 q) {
+            return Sdf::Star(q, {0.0f, -0.02f}, star, inner) - 0.02f;
         },
         [&](glm::vec2 q) { return Vertical(q, Lighten(c, 0.6f), Lighten(c, 0.05f), 0.4f, -0.4f); });
+    // The pips: deep round punches along the bottom of the face, between the star's lower
+    // points, dark enough to count on the smallest icon.
+    for (int i = 0; i < pips; ++i) {
+        const float angle =
+            kPi * 1.5f + (static_cast<float>(i) - 0.5f * static_cast<float>(pips - 1)) * 0.5f;
+        const glm::vec2 at = 0.49f * glm::vec2(std::cos(angle), std::sin(angle));
+        canvas.Fill([at](glm::vec2 q) { return Sdf::Circle(q, at, 0.09f); }, Darken(c, 0.75f));
+        canvas.Fill(
+            [at](glm::vec2 q) { return Sdf::Circle(q, at + glm::vec2(0.02f, -0.02f), 0.05f); },
+            Darken(c, 0.3f));
+    }
     Shine(canvas, {-0.34f, 0.44f}, 0.14f, 0.55f);
 }
 
@@ -317,7 +351,7 @@ void SpriteArt::DrawItem(PixelCanvas& canvas, ItemShape shape, glm::vec4 primary
                          glm::vec4 secondary) {
     switch (shape) {
         case ItemShape::Coin:
-            Coin(canvas, primary);
+            Coin(canvas, primary, {});
             break;
         case ItemShape::Key:
             Key(canvas, primary);
@@ -344,6 +378,10 @@ void SpriteArt::DrawItem(PixelCanvas& canvas, ItemShape shape, glm::vec4 primary
             Orb(canvas, primary);
             break;
     }
+}
+
+void SpriteArt::DrawCoin(PixelCanvas& canvas, glm::vec4 color, CoinMarks marks) {
+    Coin(canvas, color, marks);
 }
 
 void SpriteArt::DrawRating(PixelCanvas& canvas, int rank) {

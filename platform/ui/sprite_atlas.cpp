@@ -47,8 +47,10 @@ SpriteAtlas* SpriteAtlas::Current() {
     return world != nullptr ? &world->Service<SpriteAtlas>() : nullptr;
 }
 
-const Sprite* SpriteAtlas::AddCoinSprite(const std::string& name, glm::vec4 color) {
-    return AddItemSprite(name, ItemShape::Coin, color);
+const Sprite* SpriteAtlas::AddCoinSprite(const std::string& name, glm::vec4 color,
+                                         CoinMarks marks) {
+    return AddItemSprite(name,
+                         [=](PixelCanvas& canvas) { SpriteArt::DrawCoin(canvas, color, marks); });
 }
 
 const Sprite* SpriteAtlas::AddItemSprite(const std::string& name, ItemShape shape,

@@ -43,8 +43,9 @@ public:
 
     using DrawFn = std::function<void(PixelCanvas& canvas)>;
 
-    /// A shaded round coin in `color` (a denomination: "Bronze", "Silver", …).
-    const Sprite* AddCoinSprite(const std::string& name, glm::vec4 color);
+    /// A shaded coin in `color` (a denomination: "Bronze", "Silver", …), round and plain unless
+    /// `marks` give it an edge shape and pips.
+    const Sprite* AddCoinSprite(const std::string& name, glm::vec4 color, CoinMarks marks = {});
     /// An item icon of a given shape and colours (see SpriteArt::DrawItem).
     const Sprite* AddItemSprite(const std::string& name, ItemShape shape, glm::vec4 primary,
                                 glm::vec4 secondary = SpriteArt::kGold);
