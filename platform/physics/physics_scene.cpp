@@ -622,19 +622,23 @@ bool Apart(const Solid& a, const Solid& b, float gap) {
     return length > 1e-6f && apartAlong(between / length);
 }
 
-// Contacts between convex shapes where one side may be scenery. Against scenery (static boxes
-// and hulls, and bodies at rest) a cylinder is replaced by its prism and the polyhedra collide by
-// separating axes, which gives a full, stable contact patch and holds a thin coin on a thin
-// table, or on a coin at rest. Between moving bodies (coins on coins) Bullet's cheaper GJK is
-// used. Either test is slow next to the quick look of Apart, which most pairs whose boxes
-// overlap fail: coins in a falling burst, or beside one another on the table.
+// Contacts between convex shapes where one side may be scenery. Against static boxes and hulls
+// (the table, its walls, a chest at rest) a cylinder is replaced by its prism and the polyhedra
+// collide by separating axes, which gives a full, stable contact patch and holds a thin coin on
+// a thin table. Two cylinders (coins on coins, moving or at rest) use Bullet's GJK: a coin
+// landing on a heap at rest is swept against it, so it never sinks deep, and GJK costs far less
+// than two prisms do, on a table where most contacts are coins on coins. Either test is slow
+// next to the quick look of Apart, which most pairs whose boxes overlap fail: coins in a falling
+// burst, or beside one another on the table.
 class ConvexPair final : public btConvexConvexAlgorithm {
 public:
     using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* result) override {
-        const bool scenery =
-            a->getCollisionObject()->isStaticObject() || b->getCollisionObject()->isStaticObject();
+        const bool coins = a->getCollisionShape()->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
+                           b->getCollisionShape()->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
+        const bool scenery = !coins && (a->getCollisionObject()->isStaticObject() ||
+                                        b->getCollisionObject()->isStaticObject());
         const btCollisionShape* shapeA = scenery ? PrismOf(a) : a->getCollisionShape();
         const btCollisionShape* shapeB = scenery ? PrismOf(b) : b->getCollisionShape();
         Solid solidA, solidB;
