@@ -29,7 +29,7 @@ public:
 
     static void SetDateTime(std::string_view key, const DateTime& date);
     /// The stored date-time to the whole second (milliseconds are not read) when key + "_year"
-    /// exists; otherwise, or when the stored fields are not a valid date, Clock::UtcNow() minus
+    /// exists; otherwise, or when the stored fields are not a valid date, FairClock::UtcNow() minus
     /// one day, so a first start counts as a day having passed.
     static DateTime GetDateTime(std::string_view key);
     /// Whether key + "_day" exists.

@@ -196,6 +196,20 @@ int SaveKeeper::RestoreAtStart(const fs::path& dataFolder) {
 }
 
 void SaveKeeper::Attach(World& world, const fs::path& dataFolder) {
+    const fs::path staged = dataFolder / kStagedImport;
+    std::error_code error;
+    if (fs::exists(staged, error)) {
+        std::string why;
+        if (Import(dataFolder, staged, why)) {
+            Log::Info("Loaded the save imported in the last run");
+        } else {
+            Log::Error(
+                "The save imported in the last run cannot be loaded ({}); the progress is "
+                "kept",
+                why);
+        }
+        fs::remove(staged, error);
+    }
     SaveKeeper& keeper = world.Service<SaveKeeper>();
     keeper.folder = dataFolder;
     world.AddInputHook([&keeper] { keeper.Tick(Time::unscaledDeltaTime()); });
@@ -279,6 +293,20 @@ bool WithStore(const fs::path& dataFolder, Work work) {
 
 }  // namespace
 
+bool SaveKeeper::StageImport(const fs::path& dataFolder, const fs::path& file, std::string& why) {
+    if (!CheckImport(file, why)) return false;
+    const std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes || !WriteFileAtomically(dataFolder / kStagedImport, *bytes)) {
+        why = "it cannot be kept for the next start";
+        return false;
+    }
+    return true;
+}
+
+bool SaveKeeper::CheckImport(const fs::path& file, std::string& why) {
+    return ReadExport(file, why).has_value();
+}
+
 int SaveKeeper::ExportCommand(const fs::path& dataFolder, const fs::path& file) {
     std::string why;
     const bool done = WithStore(dataFolder, [&] { return Export(dataFolder, file, why); });
@@ -293,7 +321,7 @@ int SaveKeeper::ExportCommand(const fs::path& dataFolder, const fs::path& file) 
 int SaveKeeper::ImportCommand(const fs::path& dataFolder, const fs::path& file) {
     std::string why;
     // Checked before the store is even opened: a refused file changes nothing.
-    if (!ReadExport(file, why)) {
+    if (!CheckImport(file, why)) {
         Log::Error("Import refused: {}: {}; nothing was changed", file.string(), why);
         return 2;
     }

@@ -25,14 +25,18 @@ public:
     static constexpr int kVersion = 1;
     /// The file the settings window exports to and imports from, in the data folder.
     static constexpr std::string_view kWindowFile = "quibbet-save.json";
+    /// An import checked while the game ran, applied at the next start before anything reads
+    /// the store (the running game would write its own progress over it).
+    static constexpr std::string_view kStagedImport = "import-pending.json";
 
     /// The save files of the data folder besides the store, with the checks of their bytes.
     static std::vector<SavedFile> Files();
     /// At start, before the store opens: a damaged store or mission file is put back from the
     /// newest good backup.
     static int RestoreAtStart(const std::filesystem::path& dataFolder);
-    /// Makes the backups of `dataFolder` while `world` runs: after every hour of play and when
-    /// it quits.
+    /// Once the store of `dataFolder` is open, before the game reads it: applies an import
+    /// staged in the last run; then makes the backups while `world` runs, after every hour of
+    /// play and when it quits.
     static void Attach(World& world, const std::filesystem::path& dataFolder);
 
     /// Writes the open store and the save files of `dataFolder` to `file`; false with the reason.
@@ -42,6 +46,13 @@ public:
     /// checking all of it and backing up what is there; false with the reason, nothing changed.
     static bool Import(const std::filesystem::path& dataFolder, const std::filesystem::path& file,
                        std::string& why);
+    /// Whether `file` is a whole save this game can import (reads and checks all of it, changes
+    /// nothing); false with the reason.
+    static bool CheckImport(const std::filesystem::path& file, std::string& why);
+    /// Checks `file` and keeps a copy of it in `dataFolder` to be imported at the next start;
+    /// false with the reason, nothing staged.
+    static bool StageImport(const std::filesystem::path& dataFolder,
+                            const std::filesystem::path& file, std::string& why);
     /// The command-line forms (--export-save, --import-save): open the store of `dataFolder`, do
     /// it, close it, one line on the outcome; the exit status (0, or 2 when refused).
     static int ExportCommand(const std::filesystem::path& dataFolder,

@@ -2,6 +2,7 @@
 
 #include "goals/mission_data.h"
 #include "goals/mission_file.h"
+#include "platform/engine/world.h"
 #include "platform/log/log.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/backups.h"
@@ -98,6 +99,32 @@ TEST_F(SaveKeeperTest, AnExportImportedOnAFreshFolderGivesTheSameProgress) {
     ASSERT_EQ(after.backups, 1u);
     EXPECT_EQ(ReadFile(Backups::Good(to.Path()).front().folder / "missions.save"),
               MissionFile::Write({}));
+}
+
+// In a running game: a backup when it quits, and an import staged for the next start (the
+// running game would write its own progress over an import at once).
+TEST_F(SaveKeeperTest, ARunBacksUpOnQuitAndLoadsAStagedImportAtTheNextStart) {
+    const fs::path file = Exported();
+    EXPECT_TRUE(Prefs::Open(to.Path()));
+    Prefs::SetInt("BUTTON_VALUE_LEVEL", 3);
+    {
+        World world;
+        SaveKeeper::Attach(world, to.Path());
+        std::string why;
+        ASSERT_TRUE(SaveKeeper::StageImport(to.Path(), file, why)) << why;
+        EXPECT_EQ(Prefs::GetInt("BUTTON_VALUE_LEVEL"), 3) << "nothing changes while it runs";
+        world.Quit();
+    }
+    Prefs::Close();
+    EXPECT_EQ(Backups::Good(to.Path()).size(), 1u) << "the quit's backup";
+
+    EXPECT_TRUE(Prefs::Open(to.Path()));
+    World next;
+    SaveKeeper::Attach(next, to.Path());
+    EXPECT_EQ(Prefs::GetInt("BUTTON_VALUE_LEVEL"), 42);
+    EXPECT_FALSE(fs::exists(to / SaveKeeper::kStagedImport));
+    EXPECT_EQ(ReadFile(to / "missions.save"), ReadFile(from / "missions.save"));
+    Prefs::Close();
 }
 
 TEST_F(SaveKeeperTest, ADamagedMissionFileComesBackFromTheNewestGoodBackup) {
