@@ -154,7 +154,9 @@ std::optional<Imported> ReadExport(const fs::path& file, std::string& why) {
         imported.store.push_back(std::move(entry));
     }
     const std::vector<SavedFile> known = SaveKeeper::Files();
-    for (const auto& [name, encoded] : payload["files"].items()) {
+    for (const auto& item : payload["files"].items()) {
+        const std::string& name = item.key();
+        const Json& encoded = item.value();
         const auto file = std::find_if(known.begin(), known.end(),
                                        [&name](const SavedFile& f) { return f.name == name; });
         if (file == known.end()) {
@@ -240,12 +242,15 @@ bool SaveKeeper::Export(const fs::path& dataFolder, const fs::path& file, std::s
         files[saved.name] = MissionFile::ToBase64(*bytes);
     }
     const Json payload = {{"store", StoreJson()}, {"files", std::move(files)}};
+    // A stored text that is not UTF-8 (a damaged value) is written with replacement characters
+    // rather than failing the whole export.
+    constexpr auto kReplace = Json::error_handler_t::replace;
     const Json whole = {{"format", kFormat},
                         {"version", kVersion},
                         {"made", Clock::UtcNow().ToString()},
-                        {"crc32", Crc32Hex(payload.dump())},
+                        {"crc32", Crc32Hex(payload.dump(-1, ' ', false, kReplace))},
                         {"payload", payload}};
-    if (!WriteFileAtomically(file, whole.dump(1))) {
+    if (!WriteFileAtomically(file, whole.dump(1, ' ', false, kReplace))) {
         why = "cannot write " + file.string();
         return false;
     }

@@ -65,17 +65,26 @@ void Prune(const fs::path& backups) {
     }
 }
 
+/// The member `name` of a JSON object; null when absent (or when `object` is not one). Reading
+/// it never throws, whatever the manifest holds.
+nlohmann::json Member(const nlohmann::json& object, const char* name) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(name);
+    return found != object.end() ? *found : nlohmann::json();
+}
+
 /// What a backup's manifest lists: file name to (size, CRC-32); nothing when it is not one.
 std::optional<BackupInfo> ReadManifest(const fs::path& folder, nlohmann::json& files) {
     const std::optional<std::string> text = ReadFile(folder / kManifest);
     if (!text) return std::nullopt;
-    nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
-    if (!manifest.is_object() || manifest.value("format", "") != kManifestFormat ||
-        manifest.value("version", 0) != kManifestVersion ||
-        !manifest["made_unix_ms"].is_number_integer() || !manifest["files"].is_object())
+    const nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json made = Member(manifest, "made_unix_ms");
+    files = Member(manifest, "files");
+    if (Member(manifest, "format") != std::string(kManifestFormat) ||
+        Member(manifest, "version") != kManifestVersion || !made.is_number_integer() ||
+        !files.is_object())
         return std::nullopt;
-    files = manifest["files"];
-    BackupInfo info{folder, manifest["made_unix_ms"].get<int64_t>(), {}};
+    BackupInfo info{folder, made.get<int64_t>(), {}};
     return info;
 }
 
@@ -89,9 +98,8 @@ std::optional<BackupInfo> Verify(const fs::path& folder) {
         if (name.empty() || fs::path(name).filename() != name || name == kManifest)
             return std::nullopt;
         const std::optional<std::string> bytes = ReadFile(folder / name);
-        if (!bytes || !entry.is_object() ||
-            entry.value("size", -1LL) != static_cast<long long>(bytes->size()) ||
-            entry.value("crc32", "") != Crc32Hex(*bytes))
+        if (!bytes || Member(entry, "size") != bytes->size() ||
+            Member(entry, "crc32") != Crc32Hex(*bytes))
             return std::nullopt;
         info->files.push_back(name);
     }
