@@ -42,6 +42,7 @@
 #include "scenes/goals_setup.h"
 #include "scenes/onboarding_setup.h"
 #include "scenes/pile_display.h"
+#include "scenes/save_keeper.h"
 #include "scenes/spin_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
@@ -371,6 +372,7 @@ GameSceneParts GameScene::Build() {
 
     PileDisplay::Build(parts.table.coreArea);
     Object* removeAdsOffer = BuildWindows(parts);
+    SaveKeeper::AddSettingsRows();
     parts.pig =
         PigLevel::Build(*parts.table.levels, *parts.table.camera,
                         {parts.hud.companionsButton->gameObject(),

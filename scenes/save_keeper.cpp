@@ -3,18 +3,26 @@
 #include "goals/mission_file.h"
 #include "goals/mission_manager.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/localization/localization.h"
 #include "platform/log/log.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/crc32.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/text.h"
+#include "ui/settings_manager.h"
+#include "ui/ui_phrases.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <system_error>
@@ -338,4 +346,80 @@ int SaveKeeper::ImportCommand(const fs::path& dataFolder, const fs::path& file) 
     fmt::print("Imported the progress from {}; what it replaced is backed up in {}\n",
                file.string(), Backups::FolderOf(dataFolder).string());
     return 0;
+}
+
+namespace {
+
+constexpr std::string_view kExportRow = "export_save";
+constexpr std::string_view kImportRow = "import_save";
+
+/// The window's file, with the home folder written "~" so that the caption stays short.
+std::string WindowFileText() {
+    const std::string path = (DataFolder::Current() / SaveKeeper::kWindowFile).string();
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && path.starts_with(std::string(home) + "/"))
+        return "~" + path.substr(std::strlen(home));
+    return path;
+}
+
+/// Writes `message` in the caption of the settings row `row`, and in the log.
+void Say(std::string_view row, const std::string& message) {
+    Log::Info("{}", message);
+    const SettingsManager* settings = SettingsManager::Active();
+    Object* found = settings != nullptr ? settings->Row(row) : nullptr;
+    if (found == nullptr) return;
+    for (int i = 0; i < found->transform().ChildCount(); ++i) {
+        Object* child = found->transform().Child(i)->gameObject();
+        if (child->name != "Caption") continue;
+        if (Text* caption = child->GetComponent<Text>()) caption->text = message;
+    }
+}
+
+}  // namespace
+
+void SaveKeeper::AddSettingsRows() {
+    SettingsManager* settings = SettingsManager::Active();
+    if (settings == nullptr) return;
+    settings->AddButton(std::string(kExportRow),
+                        Localization::Get("settings_export_save", "Export save"),
+                        Localization::Get("settings_export", "Export"), &ExportFromWindow);
+    settings->AddButton(std::string(kImportRow),
+                        Localization::Get("settings_import_save", "Import save"),
+                        Localization::Get("settings_import", "Import"), &ImportFromWindow);
+}
+
+void SaveKeeper::ExportFromWindow() {
+    // The missions' pending delayed save first, so the file holds the latest counts.
+    MissionManager::MissionSave::SaveProgress();
+    const fs::path folder = DataFolder::Current();
+    std::string why;
+    if (Export(folder, folder / kWindowFile, why)) {
+        Say(kExportRow,
+            FormatPhrase(Localization::Get("save_exported", "Saved to {0}"), WindowFileText()));
+    } else {
+        Log::Error("Export failed: {}", why);
+        Say(kExportRow,
+            FormatPhrase(Localization::Get("save_export_failed", "Not saved: {0}"), why));
+    }
+}
+
+void SaveKeeper::ImportFromWindow() {
+    const fs::path folder = DataFolder::Current();
+    std::error_code error;
+    if (!fs::exists(folder / kWindowFile, error)) {
+        Say(kImportRow,
+            FormatPhrase(Localization::Get("save_import_missing", "Put a save at {0} to import it"),
+                         WindowFileText()));
+        return;
+    }
+    std::string why;
+    if (StageImport(folder, folder / kWindowFile, why)) {
+        Say(kImportRow, FormatPhrase(Localization::Get("save_import_staged",
+                                                       "{0} is good: it loads at the next start"),
+                                     WindowFileText()));
+    } else {
+        Log::Error("Import refused: {}: {}; nothing was changed", WindowFileText(), why);
+        Say(kImportRow,
+            FormatPhrase(Localization::Get("save_import_refused", "Not imported: {0}"), why));
+    }
 }

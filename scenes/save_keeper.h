@@ -53,6 +53,12 @@ public:
     /// false with the reason, nothing staged.
     static bool StageImport(const std::filesystem::path& dataFolder,
                             const std::filesystem::path& file, std::string& why);
+    /// The settings window's "Export save" and "Import save" rows: to and from kWindowFile in the
+    /// data folder, the row's caption saying where and how it went. An import loads at the next
+    /// start.
+    static void AddSettingsRows();
+    static void ExportFromWindow();
+    static void ImportFromWindow();
     /// The command-line forms (--export-save, --import-save): open the store of `dataFolder`, do
     /// it, close it, one line on the outcome; the exit status (0, or 2 when refused).
     static int ExportCommand(const std::filesystem::path& dataFolder,

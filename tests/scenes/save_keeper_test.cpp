@@ -9,7 +9,11 @@
 #include "platform/store/crc32.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/text.h"
+#include "scenes/game_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/gui_manager.h"
+#include "ui/settings_manager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -180,6 +184,36 @@ TEST_F(SaveKeeperTest, ADamagedForeignOrNewerFileIsRefusedWithNothingChanged) {
         EXPECT_NE(log.Lines().front().text.find("nothing was changed"), std::string::npos);
         EXPECT_EQ(Read(to), before);
     }
+}
+
+// The settings window's rows, in the real game: the export to the window's file, and the import
+// of it checked and loaded at the next start.
+class SaveRowsTest : public GameFixture {};
+
+TEST_F(SaveRowsTest, TheSettingsRowsExportAndImportThroughTheDataFolder) {
+    Boot();
+    GUIManager::Active()->ToggleSettingsWindow();
+    world->Step();
+    SettingsManager* settings = SettingsManager::Active();
+    const auto caption = [settings](std::string_view row) {
+        std::vector<Text*> texts;
+        settings->Row(row)->GetComponentsInChildren(texts);
+        return texts.empty() ? std::string() : texts.front()->text;
+    };
+    EXPECT_TRUE(settings->Press("import_save"));
+    EXPECT_NE(caption("import_save").find("Put a save at"), std::string::npos)
+        << caption("import_save");
+
+    ASSERT_TRUE(settings->Press("export_save"));
+    const fs::path file = data / SaveKeeper::kWindowFile;
+    std::string why;
+    EXPECT_TRUE(SaveKeeper::CheckImport(file, why)) << why;
+    EXPECT_NE(caption("export_save").find("Saved to"), std::string::npos) << caption("export_save");
+
+    ASSERT_TRUE(settings->Press("import_save"));
+    EXPECT_NE(caption("import_save").find("loads at the next start"), std::string::npos)
+        << caption("import_save");
+    EXPECT_TRUE(fs::exists(data / SaveKeeper::kStagedImport));
 }
 
 }  // namespace
