@@ -2,7 +2,7 @@
 //
 //   quibbet [--headless] [--frames N | --seconds S] [--seed S] [--data-dir D] [--data D]
 //           [--verbose] [--autoplay] [--remote KEY=VALUE]... [--screenshot FILE]
-//           [--showcase coins [--coins N]] [--show NAME]
+//           [--showcase coins [--coins N]] [--show NAME] [--debug COMMAND]...
 //           [--timeline FILE.csv] [--timeline-svg FILE.svg]
 //   quibbet [--data-dir D] --export-save FILE | --import-save FILE
 //
@@ -29,6 +29,7 @@
 #include "platform/store/folder_lock.h"
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
+#include "scenes/debug_setup.h"
 #include "scenes/game_scenes.h"
 #include "scenes/save_keeper.h"
 #include "scenes/show_targets.h"
@@ -84,6 +85,8 @@ struct Options {
     /// Where the bot's run writes its timeline rows and chart (empty: not written).
     std::string timeline;
     std::string timelineSvg;
+    /// Debug console commands to run once the game is up, in order.
+    std::vector<std::string> debug;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -169,6 +172,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "Draw the bot's run as an SVG chart into FILE (balance on a log scale)")
         ->check(writable)
         ->needs(autoplayOption)
+        ->excludes(showcaseOption);
+    const CLI::Validator knownCommand(
+        [](std::string& command) -> std::string {
+            if (DebugSetup::Known(command)) return {};
+            return "unknown COMMAND " + command + "; known: " + DebugSetup::KnownList();
+        },
+        "COMMAND");
+    app.add_option("--debug", options.debug,
+                   "Run a debug console command once the game is up (repeatable)")
+        ->check(knownCommand)
+        ->allow_extra_args(false)
         ->excludes(showcaseOption);
     try {
         app.parse(argc, argv);
@@ -371,6 +385,7 @@ int main(int argc, char** argv) {
         if (!options.timeline.empty() || !options.timelineSvg.empty())
             Timeline::Attach(world, options.timeline, options.timelineSvg);
         if (!options.show.empty()) ShowTargets::Attach(world, options.show);
+        if (!options.debug.empty()) DebugSetup::RunAtStart(world, options.debug);
         SceneManager::LoadScene(0);
 
         FrameTimes times;

@@ -38,6 +38,7 @@
 #include "scenes/adaptation_setup.h"
 #include "scenes/bonus_entry.h"
 #include "scenes/collection_setup.h"
+#include "scenes/debug_setup.h"
 #include "scenes/effects_setup.h"
 #include "scenes/goals_setup.h"
 #include "scenes/onboarding_setup.h"
@@ -401,6 +402,7 @@ GameSceneParts GameScene::Build() {
     MissionsUI::BuildWindow(parts.table.overlay->gameObject(), parts.gui, missions);
     OnboardingSetup::Build(parts);
     parts.time = BuildClock(parts, removeAdsOffer);
+    DebugSetup::Build(managers, parts.table.overlay->gameObject());
     EffectsSetup::Build(parts);
     AdaptationSetup::Build(parts);
     return parts;

@@ -140,14 +140,13 @@ const Target* Find(std::string_view name) {
     return found != table.end() ? &*found : nullptr;
 }
 
-/// Waits for the game scene, then opens the target once.
+/// Waits for the game scene, then runs what waits for it, once each, in the order given.
 struct PendingShow {
-    std::string name;
+    std::vector<std::function<void()>> actions;
     double sceneSince = -1.0;
-    bool done = false;
 
     void Tick() {
-        if (done) return;
+        if (actions.empty()) return;
         const UpgradeManager* upgrades = UpgradeManager::Active();
         if (SceneManager::ActiveSceneIndex() != GameScenes::kGame || upgrades == nullptr ||
             upgrades->allUpgrades.empty()) {
@@ -157,8 +156,10 @@ struct PendingShow {
         const double now = Time::timeAsDouble();
         if (sceneSince < 0.0) sceneSince = now;
         if (now - sceneSince < ShowTargets::kSettleSeconds) return;
-        done = true;
-        if (!ShowTargets::Open(name)) Log::Error("--show {}: nothing to open", name);
+        std::vector<std::function<void()>> due;
+        due.swap(actions);
+        for (const std::function<void()>& action : due)
+            action();
     }
 };
 
@@ -185,7 +186,14 @@ bool ShowTargets::Open(std::string_view name) {
 }
 
 void ShowTargets::Attach(World& world, std::string name) {
+    WhenSettled(world, [name = std::move(name)] {
+        if (!Open(name)) Log::Error("--show {}: nothing to open", name);
+    });
+}
+
+void ShowTargets::WhenSettled(World& world, std::function<void()> action) {
+    const bool hooked = world.FindService<PendingShow>() != nullptr;
     PendingShow& pending = world.Service<PendingShow>();
-    pending.name = std::move(name);
-    world.AddInputHook([&pending] { pending.Tick(); });
+    pending.actions.push_back(std::move(action));
+    if (!hooked) world.AddInputHook([&pending] { pending.Tick(); });
 }

@@ -3,6 +3,7 @@
 // table in show_targets.cpp.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,4 +22,7 @@ public:
     static bool Open(std::string_view name);
     /// Opens `name` once, as soon as the game scene of `world` has settled.
     static void Attach(World& world, std::string name);
+    /// Runs `action` once, as soon as the game scene of `world` has settled (after what was
+    /// attached before it).
+    static void WhenSettled(World& world, std::function<void()> action);
 };

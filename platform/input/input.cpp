@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,7 +58,7 @@ public:
         }
         for (int key = 0; key < kKeyCount; ++key) {
             if (keysHeld[static_cast<size_t>(key)])
-                queuedKeys.push_back({static_cast<Key>(key), false});
+                queuedKeys.push_back({static_cast<Key>(key), false, std::nullopt});
         }
     }
 
@@ -70,12 +71,16 @@ public:
 
     void Frame();
 
-    void QueueKey(Key key, bool down) { queuedKeys.push_back({key, down}); }
+    void QueueKey(Key key, bool down) { queuedKeys.push_back({key, down, std::nullopt}); }
+    void QueueText(std::string text) { queuedKeys.push_back({Key::Space, false, std::move(text)}); }
+    void QueueWheel(glm::vec2 point, float steps) { queuedWheel.push_back({point, steps}); }
     bool KeyHeld(Key key) const { return keysHeld[static_cast<size_t>(key)]; }
     bool KeyWentDown(Key key) const { return keysDown[static_cast<size_t>(key)]; }
 
     Event<const Finger&> onDown, onSet, onUp, onTap;
     Event<Key> onKeyDown, onKeyUp;
+    Event<const std::string&> onText;
+    bool textCapture = false;
     std::vector<Finger> fingers;
     std::vector<std::function<void()>> sources;
     std::function<Ray(glm::vec2)> raySource;
@@ -88,9 +93,15 @@ private:
     void Lift(Finger& finger, glm::vec2 position);
     void ApplyKeys();
 
+    /// A key going down or up, or (with text) text typed: in the order they came.
     struct KeyChange {
         Key key;
         bool down;
+        std::optional<std::string> text;
+    };
+    struct WheelTurn {
+        glm::vec2 point;
+        float steps;
     };
 
     World* host = nullptr;
@@ -100,6 +111,8 @@ private:
     std::vector<Contact> applying;
     std::vector<KeyChange> queuedKeys;
     std::vector<KeyChange> applyingKeys;
+    std::vector<WheelTurn> queuedWheel;
+    std::vector<WheelTurn> applyingWheel;
     std::array<bool, kKeyCount> keysHeld{};
     /// Keys that went down this frame.
     std::array<bool, kKeyCount> keysDown{};
@@ -136,6 +149,11 @@ void InputSystem::Frame() {
         if (finger.delta != glm::vec2(0.0f)) UiSystem::PointerMove(finger.id, finger.position);
         if (finger.up) UiSystem::PointerUp(finger.id, finger.position);
     }
+    applyingWheel.swap(queuedWheel);
+    queuedWheel.clear();
+    for (const WheelTurn& turn : applyingWheel)
+        UiSystem::Wheel(turn.point, turn.steps);
+    applyingWheel.clear();
 
     // Listeners may queue contacts and read fingers, but the list does not change under them.
     for (const Finger& finger : fingers) {
@@ -158,6 +176,13 @@ void InputSystem::ApplyKeys() {
     queuedKeys.clear();
     keysDown.fill(false);
     for (const KeyChange& change : applyingKeys) {
+        if (change.text) {
+            onText.Raise(*change.text);
+            continue;
+        }
+        const bool edits = change.key == Key::Return || change.key == Key::Backspace ||
+                           change.key == Key::Escape || change.key == Key::Backquote;
+        if (textCapture && change.down && !edits) continue;
         bool& held = keysHeld[static_cast<size_t>(change.key)];
         if (held == change.down) continue;
         held = change.down;
@@ -329,6 +354,28 @@ Key LetterKey(char letter) {
 
 void Input::QueueKey(Key key, bool down) {
     if (InputSystem* system = InputSystem::Current()) system->QueueKey(key, down);
+}
+
+Event<const std::string&>& Input::OnText() {
+    InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->onText : Scratch<const std::string&>("OnText");
+}
+
+void Input::QueueText(std::string text) {
+    if (InputSystem* system = InputSystem::Current()) system->QueueText(std::move(text));
+}
+
+void Input::SetTextCapture(bool on) {
+    if (InputSystem* system = InputSystem::Current()) system->textCapture = on;
+}
+
+bool Input::TextCaptured() {
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->textCapture;
+}
+
+void Input::QueueWheel(glm::vec2 screenPoint, float steps) {
+    if (InputSystem* system = InputSystem::Current()) system->QueueWheel(screenPoint, steps);
 }
 
 bool Input::IsPointerOverUi(glm::vec2 screenPoint) {

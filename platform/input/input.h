@@ -11,7 +11,8 @@
 // every test starts without fingers, listeners or seams.
 //
 // Keys of a keyboard (space presses what the one button presses) are queued and applied the same
-// way, after the fingers: every key pressed this frame, then every key released.
+// way, after the fingers: the keys pressed and released this frame and the text typed, in the
+// order they came. The mouse wheel scrolls the list under the pointer.
 #pragma once
 
 #include "platform/events/event.h"
@@ -20,6 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 enum class FingerPhase {
@@ -87,8 +89,12 @@ enum class Key {
     X,
     Y,
     Z,
+    Backquote,
+    Return,
+    Backspace,
+    F11,
 };
-inline constexpr int kKeyCount = static_cast<int>(Key::Z) + 1;
+inline constexpr int kKeyCount = static_cast<int>(Key::F11) + 1;
 /// The letter key of 'a' … 'z' (either case); Key::Space for anything else.
 Key LetterKey(char letter);
 
@@ -146,4 +152,18 @@ public:
     /// A key press or release from a source, applied at the start of the next frame. A press of
     /// a key already down and a release of a key not down are ignored.
     static void QueueKey(Key key, bool down);
+
+    /// Text typed this frame (UTF-8), among the keys in the order it came. Only a line that has
+    /// the keyboard (see SetTextCapture) makes use of it.
+    static Event<const std::string&>& OnText();
+    static void QueueText(std::string text);
+    /// While a text line has the keyboard, only the keys that edit it (Return, Backspace,
+    /// Escape, the backquote) go down, so that typing never plays the game; releases always
+    /// apply.
+    static void SetTextCapture(bool on);
+    static bool TextCaptured();
+
+    /// A turn of the mouse wheel at a screen point (positive steps: away from the player), given
+    /// to the scroll view under it at the start of the next frame.
+    static void QueueWheel(glm::vec2 screenPoint, float steps);
 };

@@ -9,6 +9,8 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,36 @@ glm::vec2 MousePoint(Uint32 windowId, int x, int y) {
 glm::vec2 TouchPoint(const SDL_TouchFingerEvent& touch) {
     return {touch.x * static_cast<float>(Screen::width()),
             touch.y * static_cast<float>(Screen::height())};
+}
+
+/// Whether this very event was handled already: more than one window listener may hand the
+/// same event on, and a typed letter or a wheel step must count once.
+bool SeenBefore(const SDL_Event& event) {
+    static SDL_Event last{};
+    const bool seen = std::memcmp(&last, &event, sizeof(SDL_Event)) == 0;
+    last = event;
+    return seen;
+}
+
+/// The keys besides the letters.
+std::optional<Key> OtherKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKQUOTE:
+            return Key::Backquote;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -102,11 +134,25 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             if (event.key.repeat != 0) return;
             const SDL_Keycode code = event.key.keysym.sym;
             const bool down = event.type == SDL_KEYDOWN;
-            if (code == SDLK_SPACE || code == SDLK_ESCAPE) {
-                Input::QueueKey(code == SDLK_SPACE ? Key::Space : Key::Escape, down);
-            } else if (code >= SDLK_a && code <= SDLK_z) {
+            if (code >= SDLK_a && code <= SDLK_z) {
                 Input::QueueKey(LetterKey(static_cast<char>(code)), down);
+            } else if (std::optional<Key> key = OtherKey(code)) {
+                Input::QueueKey(*key, down);
             }
+            return;
+        }
+        case SDL_TEXTINPUT:
+            if (!SeenBefore(event)) Input::QueueText(event.text.text);
+            return;
+        case SDL_MOUSEWHEEL: {
+            const SDL_MouseWheelEvent& wheel = event.wheel;
+            if (wheel.which == SDL_TOUCH_MOUSEID || wheel.y == 0 || SeenBefore(event)) return;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float steps =
+                static_cast<float>(wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y);
+            Input::QueueWheel(MousePoint(wheel.windowID, x, y), steps);
             return;
         }
         case SDL_WINDOWEVENT:

@@ -1,8 +1,9 @@
 // Turns the window's SDL events into fingers: the mouse's left button is finger 0, each touch on
 // a touch screen a finger from 1 up (normalised touch coordinates scaled to the screen). Mouse
 // events that SDL makes up from touches, and touches it makes up from the mouse, are skipped so
-// that nothing counts twice. Space and Escape become keys. Losing the window's focus lifts every
-// finger and every key.
+// that nothing counts twice. The letters, space, Escape, the backquote, Return, Backspace and F11
+// become keys, typed text becomes text, and the wheel scrolls the list under the mouse. Losing the
+// window's focus lifts every finger and every key.
 #pragma once
 
 union SDL_Event;

@@ -243,4 +243,19 @@ TEST_F(CommandLineTest, TheShowcaseInAWindowEndsInAScreenshotOfIt) {
     EXPECT_GT(colours.size(), 40u);
 }
 
+TEST_F(CommandLineTest, DebugCommandsRunOnceTheGameIsUpAndAnUnknownOneIsCodeTwo) {
+    const RunResult run =
+        Run("--headless --frames 90 --autoplay --debug Add1Billion --debug \"Toggle UI\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // A billion, and whatever the bot looted in its second and a half.
+    EXPECT_NE(run.Summary()["balance"].get<std::string>().find('B'), std::string::npos) << run.out;
+    EXPECT_EQ(run.Summary()["settings"], (nlohmann::json{{"haptics", 1}, {"sound", 1}}));
+
+    const RunResult wrong = Run("--headless --frames 2 --debug AddEverything");
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.out.empty());
+    EXPECT_EQ(wrong.ErrLinesWith("AddEverything"), 1) << wrong.err;
+    EXPECT_NE(wrong.err.find("Toggle UI, AddCurrentX5000"), std::string::npos) << wrong.err;
+}
+
 }  // namespace

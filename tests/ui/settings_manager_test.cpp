@@ -3,6 +3,14 @@
 // other settings add.
 #include "windows_scene.h"
 
+#include "bonus/rhythm_manager.h"
+#include "core/level_manager.h"
+#include "core/sfx_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clips.h"
+#include "platform/input/input.h"
+#include "scenes/game_fixture.h"
+
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/localization/localization.h"
@@ -13,6 +21,10 @@
 #include "ui/settings_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -183,6 +195,122 @@ TEST_F(Settings, AddedRowsStandAboveFeedbackAndFollowTheirSetting) {
     gui->ToggleSettingsWindow();
     EXPECT_TRUE(Shows("motion", "Off"));
     EXPECT_EQ(choice->text, "1.50e3 eng");
+}
+
+}  // namespace
+
+namespace {
+
+/// The real game with the switches flipped in its settings window, and every place that makes a
+/// sound or a pulse.
+class SwitchesInTheGame : public GameFixture {
+protected:
+    void TearDown() override {
+        GameFixture::TearDown();
+        Audio::Mixer().SetFloat(SettingsManager::kMasterVolume, SettingsManager::kVolumeOn);
+    }
+
+    /// The loudest sample the game's mixer makes over the next tenth of a second.
+    static float Loudness() {
+        std::vector<float> samples(AudioClip::kSampleRate / 10);
+        Audio::Mixer().Render(samples);
+        float loudest = 0.0f;
+        for (float sample : samples)
+            loudest = std::max(loudest, std::abs(sample));
+        return loudest;
+    }
+    static int Pulses() {
+        int pulses = 0;
+        for (int type = 0; type < HapticService::kTypeCount; ++type)
+            pulses += Services::Haptics().Count(static_cast<HapticType>(type));
+        return pulses;
+    }
+
+    struct Site {
+        const char* name;
+        bool sounds;
+        bool pulses;
+        std::function<void(SwitchesInTheGame&)> act;
+    };
+    static std::vector<Site> Sites() {
+        const auto sfx = [](void (SFXManager::*play)()) {
+            return [play](SwitchesInTheGame&) { (SFXManager::Instance()->*play)(); };
+        };
+        return {
+            {"the button pushed by a finger", true, true,
+             [](SwitchesInTheGame& t) {
+                 Input::QueueDown(Input::kMouseFinger, ButtonScreenPoint());
+                 t.StepSeconds(0.1);
+                 Input::QueueUp(Input::kMouseFinger, ButtonScreenPoint());
+             }},
+            {"a window's toggle", false, true,
+             [](SwitchesInTheGame&) { GUIManager::Active()->ToggleHelpWindow(); }},
+            {"a coin collected", true, false, sfx(&SFXManager::CollectCoinFX)},
+            {"gold spent", true, false, sfx(&SFXManager::SpendCoinFX)},
+            {"a key collected", true, false, sfx(&SFXManager::CollectKeyFX)},
+            {"an interface click", true, false, sfx(&SFXManager::UIInteractionFX)},
+            {"the button released", true, false, sfx(&SFXManager::ButtonReleaseFX)},
+            {"the flappy coin's flap", true, false, sfx(&SFXManager::FlappyCoinFlap)},
+            {"the flappy coin's score", true, false, sfx(&SFXManager::FlappyCoinScore)},
+            {"the flappy coin's fall", true, false, sfx(&SFXManager::FlappyCoinDeath)},
+            {"any clip on the effects source", true, false,
+             [](SwitchesInTheGame&) {
+                 SFXManager::Instance()->PlayClipOneShot(&AudioClips::Get("upgrade"), 1.0f);
+             }},
+            {"a one-shot of the whole game (the earthquake)", true, false,
+             [](SwitchesInTheGame&) { Audio::PlayOneShot(AudioClips::Get("earthquake"), 0.3f); }},
+            {"the rhythm level's music", true, false,
+             [](SwitchesInTheGame& t) {
+                 LevelManager::Instance()->EnableRhythm();
+                 RhythmManager::Instance()->StartGame();
+                 t.StepSeconds(0.1);
+             }},
+            {"every kind of pulse", false, true,
+             [](SwitchesInTheGame&) {
+                 for (int type = 0; type < HapticService::kTypeCount; ++type)
+                     Services::Haptics().Play(static_cast<HapticType>(type));
+             }},
+        };
+    }
+    void ExpectEverySite(bool on) {
+        for (const Site& site : Sites()) {
+            Audio::Mixer().StopAll();
+            const int pulses = Pulses();
+            site.act(*this);
+            world->Step();
+            const float loudness = Loudness();
+            const int pulsed = Pulses() - pulses;
+            if (on) {
+                if (site.sounds) {
+                    EXPECT_GT(loudness, 0.0f) << site.name;
+                }
+                if (site.pulses) {
+                    EXPECT_GT(pulsed, 0) << site.name;
+                }
+            } else {
+                EXPECT_EQ(loudness, 0.0f) << site.name;
+                EXPECT_EQ(pulsed, 0) << site.name;
+            }
+        }
+        LevelManager::Instance()->EnableCore();
+    }
+};
+
+TEST_F(SwitchesInTheGame, OffNothingSoundsAndNothingPulsesAtAnyPlaceThatMakesThem) {
+    Boot();
+    GUIManager* gui = GUIManager::Active();
+    SettingsManager* settings = SettingsManager::Active();
+    ExpectEverySite(true);
+
+    gui->ToggleSettingsWindow();
+    ASSERT_TRUE(settings->Press("sound"));
+    ASSERT_TRUE(settings->Press("haptics"));
+    gui->ToggleSettingsWindow();
+    ExpectEverySite(false);
+
+    // The next launch starts with them off, before the window is opened.
+    Restart();
+    ExpectEverySite(false);
 }
 
 }  // namespace
