@@ -3,6 +3,7 @@
 #include "core/accessibility.h"
 
 #include "platform/engine/object.h"
+#include "platform/localization/localization.h"
 #include "platform/pool/pool.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
@@ -15,6 +16,7 @@
 #include "ui/gui_manager.h"
 #include "ui/loading_rotate.h"
 #include "ui/multi_image_button.h"
+#include "ui/settings_manager.h"
 #include "ui/upgrade_ui.h"
 #include "ui/window_builder.h"
 
@@ -22,6 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,30 @@ void PaintSpinner(PixelCanvas& canvas) {
     }
 }
 
+/// The accessibility rows of the settings window: reduced motion and the text size.
+void AddSettings() {
+    SettingsManager* settings = SettingsManager::Active();
+    if (settings == nullptr) return;
+    settings->AddSwitch(
+        EffectsSetup::kReducedMotionRow, Localization::Get("settings_reduced_motion"),
+        [] { return Accessibility::ReducedMotion(); },
+        [](bool on) { Accessibility::SetReducedMotion(on); });
+    std::vector<std::string> sizes;
+    for (int size : Accessibility::kTextSizes)
+        sizes.push_back(std::to_string(size) + " %");
+    settings->AddChoice(
+        EffectsSetup::kTextSizeRow, Localization::Get("settings_text_size"), std::move(sizes),
+        [] {
+            const int now = Accessibility::TextSize();
+            int index = 0;
+            for (int i = 0; i < static_cast<int>(std::size(Accessibility::kTextSizes)); ++i) {
+                if (Accessibility::kTextSizes[i] <= now) index = i;
+            }
+            return index;
+        },
+        [](int index) { Accessibility::SetTextSize(Accessibility::kTextSizes[index]); });
+}
+
 }  // namespace
 
 MultiImageButton* EffectsSetup::IconButton(Object* parent, const std::string& name,
@@ -122,6 +152,7 @@ void EffectsSetup::BuildLoadingIcon(Object* screen) {
 
 void EffectsSetup::Build(GameSceneParts& parts) {
     Accessibility::Apply();
+    AddSettings();
     Pool::RegisterTemplate(kRewardClaimedEffect, RewardClaimedEffect);
     parts.gui->rewardClaimedEffect = ObjectTemplate{kRewardClaimedEffect};
     const UpgradeUI* level = parts.hud.buttonLevel;

@@ -1,7 +1,7 @@
 // The game's decorations and presentation effects: the sparkle shower from the pipe when a
 // reward is claimed (the window manager's reward claimed effect), the shine that sweeps the
 // button level's bar, the buttons whose frame and icon tint together when pressed, and the
-// loading screen's spinning icon.
+// loading screen's spinning icon; and the accessibility rows of the settings window.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -20,6 +20,9 @@ public:
     /// Object names of the button level bar's shine and of the loading screen's icon.
     static constexpr const char* kBarShine = "Shine";
     static constexpr const char* kLoadingIcon = "Loading Icon";
+    /// The settings window's accessibility rows.
+    static constexpr const char* kReducedMotionRow = "reduced_motion";
+    static constexpr const char* kTextSizeRow = "text_size";
 
     /// Wires the effects into a built game scene (the windows and the main screen first).
     static void Build(GameSceneParts& parts);

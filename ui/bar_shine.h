@@ -18,7 +18,11 @@ public:
     /// The shine's rectangle (its own object's when unset).
     RectTransform* rect = nullptr;
 
-    /// Puts the shine at the start of its range (and away for good with reduced motion on).
+    /// Puts the shine at the start of its range.
     void Start() override;
+    /// Moves it on; with reduced motion on it waits at the start of its range instead.
     void Update() override;
+
+private:
+    bool resting = false;
 };
