@@ -1,5 +1,6 @@
 #include "scenes/save_keeper.h"
 
+#include "core/fair_clock.h"
 #include "goals/mission_file.h"
 #include "goals/mission_manager.h"
 #include "platform/engine/clock.h"
@@ -20,6 +21,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -183,6 +185,32 @@ std::optional<Imported> ReadExport(const fs::path& file, std::string& why) {
     return imported;
 }
 
+/// The stored latest time of the game's clock as a number, or nothing.
+std::optional<long long> ClockMillis(const std::string& text) {
+    long long value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+/// The game's clock keeps the latest time either side has seen: an older save brings back its
+/// progress, not the days since then to be taken again.
+void KeepLatestClock(std::vector<PrefsEntry>& store) {
+    const std::string seen = Prefs::GetString(FairClock::FAIR_CLOCK_LATEST);
+    const std::optional<long long> here = ClockMillis(seen);
+    if (!here) return;
+    const auto entry = std::find_if(store.begin(), store.end(), [](const PrefsEntry& e) {
+        return e.key == FairClock::FAIR_CLOCK_LATEST;
+    });
+    if (entry == store.end()) {
+        store.push_back({std::string(FairClock::FAIR_CLOCK_LATEST), seen});
+        return;
+    }
+    const std::string* text = std::get_if<std::string>(&entry->value);
+    const std::optional<long long> there = text != nullptr ? ClockMillis(*text) : std::nullopt;
+    if (!there || *there < *here) entry->value = seen;
+}
+
 bool AnythingToBackUp(const fs::path& dataFolder) {
     std::error_code error;
     if (!Prefs::Entries().empty()) return true;
@@ -272,6 +300,7 @@ bool SaveKeeper::Import(const fs::path& dataFolder, const fs::path& file, std::s
         why = "what it would replace cannot be backed up first";
         return false;
     }
+    KeepLatestClock(imported->store);
     Prefs::ReplaceAll(imported->store);
     Prefs::Save();
     for (const SavedFile& saved : Files()) {

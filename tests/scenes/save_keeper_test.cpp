@@ -1,5 +1,6 @@
 #include "scenes/save_keeper.h"
 
+#include "core/fair_clock.h"
 #include "goals/mission_data.h"
 #include "goals/mission_file.h"
 #include "platform/engine/world.h"
@@ -95,12 +96,17 @@ TEST_F(SaveKeeperTest, AnExportImportedOnAFreshFolderGivesTheSameProgress) {
     EXPECT_EQ(after.adMissions, before.adMissions);
     EXPECT_EQ(after.backups, 0u) << "a fresh folder had nothing to back up";
 
-    // Over existing progress, what it replaces is backed up first.
+    // Over existing progress, what it replaces is backed up first, and the game's clock keeps
+    // the later time it had seen.
     EXPECT_TRUE(WriteFileAtomically(to / "missions.save", MissionFile::Write({})));
+    EXPECT_TRUE(Prefs::Open(to.Path()));
+    Prefs::SetString(FairClock::FAIR_CLOCK_LATEST, "1900000000000");
+    Prefs::Close();
     ASSERT_EQ(SaveKeeper::ImportCommand(to.Path(), Exported()), 0);
     after = Read(to);
     EXPECT_EQ(after.missions, before.missions);
     ASSERT_EQ(after.backups, 1u);
+    EXPECT_NE(after.store.find("FAIR_CLOCK_LATEST=1900000000000"), std::string::npos);
     EXPECT_EQ(ReadFile(Backups::Good(to.Path()).front().folder / "missions.save"),
               MissionFile::Write({}));
 }
