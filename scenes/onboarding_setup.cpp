@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pixel_canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "progression/map_window.h"
@@ -19,6 +20,7 @@
 #include "ui/window_builder.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -118,15 +120,33 @@ OnboardingHint* PointAt(OnboardingHint* hint, Object* control) {
 
 // [SECTION] The map's travel
 
+/// Whether the world step's hint shows on the main screen.
+bool WorldHintShowing() {
+    const Onboarding* onboarding = Onboarding::Instance();
+    const Object* hint = onboarding != nullptr ? onboarding->onboardings[5] : nullptr;
+    return hint != nullptr && hint->ActiveSelf();
+}
+
 /// On an entry of the map: tapping an open world other than the current one travels there, and
-/// that is the world step of the onboarding.
+/// that is the world step of the onboarding. While that step's hint shows, the entry of such a
+/// world carries a hint of its own, scrolled into view.
 class MapTravel : public Behaviour {
 public:
+    Object* hint = nullptr;
+
     void Awake() override {
         entry = gameObject()->GetComponent<WorldUI>();
         if (entry == nullptr || entry->button == nullptr) return;
         entry->button->onClick.Unsubscribe(entry, &WorldUI::LoadWorld);
         entry->button->onClick.Subscribe(this, &MapTravel::Travel);
+    }
+
+    void Update() override {
+        if (entry == nullptr || hint == nullptr) return;
+        const bool show = WorldHintShowing() && entry->state == WorldUI::uiState::otherUnlocked;
+        if (hint->ActiveSelf() == show) return;
+        hint->SetActive(show);
+        if (show) ScrollIntoView();
     }
 
     void Travel() {
@@ -137,12 +157,33 @@ public:
     }
 
 private:
+    /// Scrolls the map's list so that this entry stands in the middle of its window.
+    void ScrollIntoView() {
+        ScrollView* list = nullptr;
+        for (Transform* up = transform().Parent(); up != nullptr && list == nullptr;
+             up = up->Parent()) {
+            list = up->gameObject()->GetComponent<ScrollView>();
+        }
+        if (list == nullptr || list->Viewport() == nullptr) return;
+        const RectFrame frame = RectTransform::FrameOf(gameObject());
+        const float pixelsPerUnit = std::abs(frame.mapping.scale.y);
+        if (pixelsPerUnit <= 0.0f) return;
+        const float below =
+            frame.ScreenRect().Center().y - list->Viewport()->ScreenRect().Center().y;
+        list->SetScrollOffset(list->ScrollOffset() + below / pixelsPerUnit);
+    }
+
     WorldUI* entry = nullptr;
 };
 
 Object* BuildTravellingEntry() {
     Object* entry = WorldUI::BuildEntry();
-    entry->AddComponent<MapTravel>();
+    MapTravel* travel = entry->AddComponent<MapTravel>();
+    OnboardingHint* hint =
+        BuildHint(entry, "Travel Hint", {"onboarding_travel", "Tap to travel here!", 340.0f});
+    if (const WorldUI* ui = entry->GetComponent<WorldUI>(); ui != nullptr && ui->icon != nullptr)
+        hint->control = RectTransform::Of(ui->icon->gameObject());
+    travel->hint = hint->gameObject();
     return entry;
 }
 

@@ -1,14 +1,19 @@
 // The onboarding in the real game: a step that waits shows its hint, at its control, once the
 // player can do it (also when that happens in another play area) and hides it when it is done;
-// a save in a later world completes the world step at start.
+// the map's travel to the open world completes the world step, and so does a save in a later
+// world at start.
 #include "game_fixture.h"
 
 #include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "liveops/onboarding.h"
 #include "platform/engine/object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/map_window.h"
 #include "progression/world_manager.h"
+#include "progression/world_ui.h"
+#include "scenes/hud.h"
 #include "scenes/onboarding_setup.h"
 #include "ui/gui_manager.h"
 #include "ui/onboarding_hint.h"
@@ -84,6 +89,30 @@ TEST_F(OnboardingScene, TheUpgradeHintWaitsForTheGoldThenPointsAtTheUpgradesButt
     world->Step();
     EXPECT_TRUE(OnboardingSteps::UpgradesCompleted());
     EXPECT_FALSE(Showing(2));
+}
+
+TEST_F(OnboardingScene, TheMapsTravelToTheOpenWorldCompletesTheWorldStep) {
+    BootWith(5);
+    UpgradeManager::Active()->ButtonValueUpgrade()->level() = 25;
+    UpgradeManager::Active()->ButtonValueUpgrade()->Save();
+    Restart();
+    ASSERT_TRUE(StepUntil([] { return Showing(5); }, 2.0)) << "the second world is open";
+    RevealEveryFeature();
+    ASSERT_TRUE(Object::Find(Hud::kMapButton)->GetComponent<Button>()->Click());
+    StepSeconds(0.2);
+
+    // In the map, only the open world's entry carries the travel hint.
+    WorldUI* open = nullptr;
+    for (WorldUI* entry : GUIManager::Active()->mapsWindow->GetComponent<MapWindow>()->Entries()) {
+        const Object* hint = entry->gameObject()->transform().Find("Travel Hint")->gameObject();
+        const bool next = entry->displayedWorld == &WorldManager::Active()->allWorldData[1];
+        EXPECT_EQ(hint->ActiveSelf(), next) << entry->displayedWorld->name;
+        if (next) open = entry;
+    }
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->button->Click());
+    EXPECT_TRUE(OnboardingSteps::WorldsCompleted());
+    EXPECT_TRUE(StepUntil([] { return Playable() && WorldManager::WorldId() == 1; }, 10.0));
 }
 
 TEST_F(OnboardingScene, ASaveInALaterWorldCompletesTheWorldStepOnceTheCompanionStepIsDone) {
