@@ -53,4 +53,23 @@ void BM_CoinShowcase(benchmark::State& state) {
 }
 BENCHMARK(BM_CoinShowcase)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// A big heap: the coins poured and left to come to rest (at most 60 s of game time), then one
+// frame (an iteration) with the heap lying on the table. Targets on one core: 4000 coins at rest
+// within 15 s of game time, a frame at rest under 0.5 ms, no coin lost or sunk.
+void BM_CoinShowcaseHeapAtRest(benchmark::State& state) {
+    Prefs::OpenInMemory();
+    Random::InitState(1);
+    World world;
+    CoinShowcase* showcase = CoinShowcase::Build({.coins = static_cast<int>(state.range(0))});
+    const ShowcaseReport report = CoinShowcase::Run(world, *showcase, 60.0);
+    state.counters["seconds_to_rest"] = report.frames / 60.0;
+    state.counters["settled"] = report.settled ? 1.0 : 0.0;
+    state.counters["coins_lost"] = report.coinsLost;
+    state.counters["coins_sunk"] = report.coinsSunk;
+    state.counters["deepest_overlap_mm"] = report.deepestOverlapMm;
+    for (auto _ : state)
+        world.Step();
+}
+BENCHMARK(BM_CoinShowcaseHeapAtRest)->Arg(4000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -26,6 +26,8 @@ TEST_F(ShowcaseTest, FiveHundredCoinsDroppedInBurstsComeToRestOnTheTable) {
     EXPECT_EQ(report.coinsOnTable, 500);
     EXPECT_EQ(report.coinsLost, 0);
     EXPECT_EQ(report.coinsSunk, 0);
+    // Coins in a heap may press a little into each other, never a quarter of their thickness.
+    EXPECT_LT(report.deepestOverlapMm, 1000.0 * CoinShowcase::kCoinThickness / 4);
     for (const Rigidbody* coin : showcase->Coins()) {
         const glm::vec3 p = coin->transform().Position();
         ASSERT_GT(p.y, 0.0f) << "a coin sank into the table";
