@@ -207,7 +207,7 @@ Onboarding* OnboardingSetup::Build(GameSceneParts& parts) {
         {"onboarding_loot", "Swipe to collect the coins!", 480.0f, Side::Above, true},
         {"onboarding_upgrades", "Buy an upgrade!", 340.0f},
         {"onboarding_missions", "Claim your mission reward!", 480.0f},
-        {"onboarding_companions", "Hire a helper!", 280.0f},
+        {"onboarding_companions", "Hire a helper!", 250.0f},
         {"onboarding_world", "A new world: travel there!", 480.0f},
         {"onboarding_reward_ad", "2x coins for a video!", 380.0f, Side::Right},
     }};
