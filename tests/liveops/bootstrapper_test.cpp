@@ -18,6 +18,8 @@
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/pool/pool.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "support/services/scripted_ad_service.h"
 #include "support/services/scripted_analytics_service.h"
@@ -66,6 +68,9 @@ struct BootScene {
     static inline Bootstrapper* boot = nullptr;
     static inline ButtonAnimManager* animations = nullptr;
     static inline MaterialManager* materials = nullptr;
+    /// A styled renderer kept across the load: the boot's material manager goes with its scene,
+    /// so what it chose is read from what this renderer wears.
+    static inline MeshRenderer* keptSkin = nullptr;
     static inline int gameBuilds = 0;
 
     static void Build(int) {
@@ -78,6 +83,12 @@ struct BootScene {
         animations = Object::Create("ButtonAnims")->AddComponent<ButtonAnimManager>();
         animations->keyAnimPairs = {{"wiggle", nullptr}, {"bounce", nullptr}};
         materials = Object::Create("Materials")->AddComponent<MaterialManager>();
+        Object* skin = Object::Create("KeptSkin");
+        Object::DontDestroyOnLoad(skin);
+        auto standardSkin = Material::Create(Shader::Standard, "skin");
+        keptSkin = skin->AddComponent<MeshRenderer>(nullptr, standardSkin);
+        materials->materialTestObjects.push_back(
+            {{keptSkin}, {standardSkin}, {Material::Create(Shader::Flatkit, "skin")}});
 
         boot = Object::Create("Bootstrapper")->AddComponent<Bootstrapper>();
         boot->analyticsInit = analyticsInit;
@@ -128,7 +139,7 @@ TEST_F(BootTest, RunsEachStepInOrderWaitingAtEveryGateThenLoadsTheGameScene) {
 
     social->CompleteInitialization();
     Step();
-    EXPECT_EQ(BootScene::materials->ActiveStyle, MaterialStyle::Flatkit);
+    EXPECT_EQ(BootScene::keptSkin->sharedMaterial()->shader(), Shader::Flatkit);
     EXPECT_EQ(Pool::DespawnedCount("Coin"), 250) << "the pool is filled before the game loads";
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
     EXPECT_EQ(BootScene::gameBuilds, 1);

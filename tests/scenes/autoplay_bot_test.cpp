@@ -47,7 +47,9 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
             ++samples;
         }
     }
-    EXPECT_GT(playSeconds, 60.0);
+    // Four videos of 15 s (two boosts, two 2x value) leave 60 s of play, give or take the frames
+    // a video takes to open and close; a fifth would leave 45.
+    EXPECT_GT(playSeconds, 59.0);
     EXPECT_GE(static_cast<double>(bot->Pushes()), 1.8 * playSeconds);
     EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
     EXPECT_LT(coinsOnTableSum / samples, 60.0) << "the table is not being swept";
