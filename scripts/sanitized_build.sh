@@ -12,7 +12,10 @@ build=build-fuzz
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # -O1 with line tables only, as sanitizer builds usually are: reports still name every file
+  # and line, and the build and its links take far less time than with full debug info.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" "${launcher[@]}" -DQUIBBET_FUZZ=ON \
     -DQUIBBET_BENCH=OFF -DQUIBBET_WERROR=OFF >/dev/null
 fi
