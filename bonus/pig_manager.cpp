@@ -55,7 +55,7 @@ int PigManager::LevelsPassed(float travelled) const {
 
 void PigManager::Awake() {
     if (!Singleton<PigManager>::Register(this, SingletonPolicy::KeepFirst)) return;
-    lastFirstLevel = Prefs::GetInt(LAST_FIRST_LEVEL, 0);
+    lastFirstLevel = Prefs::GetCount(LAST_FIRST_LEVEL);
     Show(speedLines, false);
     PigToRest();
 }
@@ -147,9 +147,9 @@ void PigManager::SetupVisualRewards() {
     for (int i = 0; i < visibleSections; ++i) {
         const int level = lastFirstLevel + i;
         const std::string key = REWARD_ID_KEY(level);
-        int id = Prefs::GetInt(key, -1);
-        if (id < 0 || id >= static_cast<int>(rewardsPrefabs.size()))
-            id = Random::Range(0, static_cast<int>(rewardsPrefabs.size()));
+        const int kinds = static_cast<int>(rewardsPrefabs.size());
+        int id = Prefs::GetIntIn(key, 0, kinds - 1, -1);
+        if (id < 0) id = Random::Range(0, kinds);
         Object* section = rewardsPrefabs[static_cast<size_t>(id)]();
         if (section == nullptr) continue;
         Transform& placed = section->transform();

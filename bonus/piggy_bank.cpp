@@ -5,6 +5,7 @@
 #include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "core/ppfs.h"
+#include "core/upgrade.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/random/random.h"
@@ -33,9 +34,9 @@ void PiggyBank::OnDisable() {
 
 void PiggyBank::Init() {
     if (anim == nullptr) anim = GetComponent<Animator>();
-    totalDepositedMoney = PPFS::GetAlphaN(TOTAL_DEPOSITED_MONEY_IN_PIG);
-    depositTarget = PPFS::GetAlphaN(LAST_DEPOSIT_TARGET_FOR_PIG);
-    levelOffset = Prefs::GetInt(PIGGY_BANK_LEVEL_OFFSET, 0);
+    totalDepositedMoney = PPFS::GetAmount(TOTAL_DEPOSITED_MONEY_IN_PIG);
+    depositTarget = PPFS::GetAmount(LAST_DEPOSIT_TARGET_FOR_PIG);
+    levelOffset = Prefs::GetIntIn(PIGGY_BANK_LEVEL_OFFSET, 0, Upgrade::kStoredLevelLimit, 0);
     if (depositTarget.IsZero()) CreateDepositTarget();
     // A pig that was full when the game closed is ready at once, without the fresh-fill show.
     currentState =

@@ -15,7 +15,7 @@ void OnboardingSteps::SetStatus(std::string_view key) {
 }
 
 bool OnboardingSteps::GetStatus(std::string_view key) {
-    return Prefs::GetInt(key) == 1;
+    return Prefs::GetFlag(key);
 }
 
 int OnboardingSteps::StepsDone() {

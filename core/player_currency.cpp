@@ -49,11 +49,11 @@ void PlayerCurrency::Start() {
     depositLayer = LayerMask::NameToLayer(depositLayerName);
 
     if (PPFS::HasAlphaNKey(TOTAL_BUTTON_PRESSES)) {
-        PPFS::SetAlphaN(TOTAL_PRESSES_KEY(0), PPFS::GetAlphaN(TOTAL_BUTTON_PRESSES));
+        PPFS::SetAlphaN(TOTAL_PRESSES_KEY(0), PPFS::GetAmount(TOTAL_BUTTON_PRESSES));
         PPFS::DeleteAlphaNKey(TOTAL_BUTTON_PRESSES);
         Log::Info("Transferred legacy total presses save to world logic save!");
     }
-    totalButtonPresses = PPFS::GetAlphaN(TOTAL_PRESSES_KEY(CurrentWorldId()));
+    totalButtonPresses = PPFS::GetAmount(TOTAL_PRESSES_KEY(CurrentWorldId()));
 
     LoadAll();
 

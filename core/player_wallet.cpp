@@ -188,7 +188,7 @@ void PlayerWallet::LoadWallet(int worldId) {
     if (!UsePiles()) return;
     BigNumber total;
     for (const CoinData* coin : coinData_sorted) {
-        const int held = Prefs::GetInt(PLAYER_WALLET_KEY(worldId, *coin), 0);
+        const int held = Prefs::GetCount(PLAYER_WALLET_KEY(worldId, *coin));
         availableCoins[coin] = held;
         total += coin->rawValue * held;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/store/prefs.h"
 
+#include <limits>
 #include <string_view>
 
 struct Sessions {
@@ -13,6 +14,8 @@ struct Sessions {
     static constexpr std::string_view LAST_LOGIN_DATE = "LAST_LOGIN_DATE";
 
     /// The stored session count, 1 when absent.
-    static int SessionNumber() { return Prefs::GetInt(SESSION_COUNT, 1); }
+    static int SessionNumber() {
+        return Prefs::GetIntIn(SESSION_COUNT, 1, std::numeric_limits<int>::max(), 1);
+    }
     static bool IsFirstLogin() { return SessionNumber() == 1; }
 };

@@ -62,7 +62,7 @@ void Upgrade::Load() {
     descLockedStr = "null";
     descUnlockedStr = "null";
     level() = Prefs::GetIntIn(LevelKey(), 0, kStoredLevelLimit, 0);
-    UpdateUpgradeStatus(Prefs::GetInt(ReadyKey(), 0) == 1);
+    UpdateUpgradeStatus(Prefs::GetFlag(ReadyKey()));
 }
 
 void Upgrade::Save() {

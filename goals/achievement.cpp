@@ -150,7 +150,7 @@ void Achievement::Save() {
 void Achievement::Load() {
     titleStr = "null";
     titleStrEn = "null";
-    current = PPFS::GetAlphaN(CURRENT_VALUE_KEY());
+    current = PPFS::GetAmount(CURRENT_VALUE_KEY());
 }
 
 void Achievement::OnRelatedUpgradeLevelUp(int newLevel) {

@@ -67,7 +67,7 @@ void CollectionManager::OnDestroy() {
 
 void CollectionManager::LoadOwned() {
     for (Collectible* entry : collectibles)
-        entry->Owned = Prefs::GetInt(COLLECTIBLE_ID_PREFIX + std::to_string(entry->id), 0);
+        entry->Owned = Prefs::GetCount(COLLECTIBLE_ID_PREFIX + std::to_string(entry->id));
 }
 
 //-------------------------------------------------------------------------------------------------

@@ -17,9 +17,15 @@
 
 namespace {
 
+/// `total` plus a step of at least 0, held at the integer limit instead of wrapping round.
+int CountOn(int total, int step) {
+    return total > std::numeric_limits<int>::max() - step ? std::numeric_limits<int>::max()
+                                                          : total + step;
+}
+
 /// Adds `step` to an integer total, stores it under `key` and announces the new total.
 void Count(int& total, const char* key, WorldEvent<int>& notice, int step = 1) {
-    total += step;
+    total = CountOn(total, step);
     Prefs::SetInt(key, total);
     notice.Raise(total);
 }
@@ -48,22 +54,22 @@ int LevelOf(const Upgrade* upgrade) {
 
 void StatManager::Awake() {
     Singleton<StatManager>::Register(this, SingletonPolicy::Overwrite);
-    totalPushButtonTaps = Prefs::GetInt(TOTAL_PUSH_BUTTON_TAPS_KEY);
-    totalPigsBowled = Prefs::GetInt(TOTAL_PIGS_BOWLED_KEY);
-    totalPerfectPigsBowled = Prefs::GetInt(TOTAL_PERFECT_PIGS_BOWLED_KEY);
-    totalBonusLevelsPlayed = Prefs::GetInt(TOTAL_BONUS_LEVELS_PLAYED_KEY);
-    totalPerfectBonusLevelsPlayed = Prefs::GetInt(TOTAL_PERFECT_BONUS_LEVELS_PLAYED_KEY);
-    totalMoneyCollected = PPFS::GetAlphaN(TOTAL_MONEY_COLLECTED_KEY);
-    totalMoneySpent = PPFS::GetAlphaN(TOTAL_MONEY_SPENT_KEY);
-    totalAdsWatched = Prefs::GetInt(TOTAL_ADS_WATCHED_KEY);
-    totalMissionsCompleted = Prefs::GetInt(TOTAL_MISSIONS_COMPLETED_KEY);
-    totalSpecialMissionsCompleted = Prefs::GetInt(TOTAL_SPECIAL_MISSIONS_COMPLETED_KEY);
-    totalDiamondsCollected = Prefs::GetInt(TOTAL_DIAMONDS_COLLECTED_KEY);
-    totalChestsCollected = Prefs::GetInt(TOTAL_CHESTS_COLLECTED_KEY);
-    totalCollectiblesLooted = Prefs::GetInt(TOTAL_COLLECTIBLES_LOOTED_KEY);
-    totalCollectiblesCompleted = Prefs::GetInt(TOTAL_COLLECTIBLES_COMPLETED_KEY);
-    totalFlappyCoinScore = Prefs::GetInt(TOTAL_FLAPPY_COIN_SCORE_KEY);
-    totalFlappyCoinsPlayed = Prefs::GetInt(TOTAL_FLAPPY_COINS_PLAYED_KEY);
+    totalPushButtonTaps = Prefs::GetCount(TOTAL_PUSH_BUTTON_TAPS_KEY);
+    totalPigsBowled = Prefs::GetCount(TOTAL_PIGS_BOWLED_KEY);
+    totalPerfectPigsBowled = Prefs::GetCount(TOTAL_PERFECT_PIGS_BOWLED_KEY);
+    totalBonusLevelsPlayed = Prefs::GetCount(TOTAL_BONUS_LEVELS_PLAYED_KEY);
+    totalPerfectBonusLevelsPlayed = Prefs::GetCount(TOTAL_PERFECT_BONUS_LEVELS_PLAYED_KEY);
+    totalMoneyCollected = PPFS::GetAmount(TOTAL_MONEY_COLLECTED_KEY);
+    totalMoneySpent = PPFS::GetAmount(TOTAL_MONEY_SPENT_KEY);
+    totalAdsWatched = Prefs::GetCount(TOTAL_ADS_WATCHED_KEY);
+    totalMissionsCompleted = Prefs::GetCount(TOTAL_MISSIONS_COMPLETED_KEY);
+    totalSpecialMissionsCompleted = Prefs::GetCount(TOTAL_SPECIAL_MISSIONS_COMPLETED_KEY);
+    totalDiamondsCollected = Prefs::GetCount(TOTAL_DIAMONDS_COLLECTED_KEY);
+    totalChestsCollected = Prefs::GetCount(TOTAL_CHESTS_COLLECTED_KEY);
+    totalCollectiblesLooted = Prefs::GetCount(TOTAL_COLLECTIBLES_LOOTED_KEY);
+    totalCollectiblesCompleted = Prefs::GetCount(TOTAL_COLLECTIBLES_COMPLETED_KEY);
+    totalFlappyCoinScore = Prefs::GetCount(TOTAL_FLAPPY_COIN_SCORE_KEY);
+    totalFlappyCoinsPlayed = Prefs::GetCount(TOTAL_FLAPPY_COINS_PLAYED_KEY);
     FindReferences();
 }
 
@@ -321,8 +327,8 @@ void StatManager::CollectibleComplete(ICollectible*) {
 }
 
 void StatManager::FlappyCoinPlayed(int score) {
-    totalFlappyCoinScore += score;
-    totalFlappyCoinsPlayed += 1;
+    totalFlappyCoinScore = CountOn(totalFlappyCoinScore, std::max(score, 0));
+    totalFlappyCoinsPlayed = CountOn(totalFlappyCoinsPlayed, 1);
     Prefs::SetInt(TOTAL_FLAPPY_COIN_SCORE_KEY, totalFlappyCoinScore);
     Prefs::SetInt(TOTAL_FLAPPY_COINS_PLAYED_KEY, totalFlappyCoinsPlayed);
     OnTotalFlappyCoinScoreUpdated.Raise(totalFlappyCoinScore);
@@ -453,13 +459,14 @@ void StatManager::TransferButtonPushesLegacyToNew() {
 void StatManager::TransferCollectibleLegacyToNew(std::span<const CollectibleCount> collection) {
     if (!Prefs::HasKey(COLLECTIBLES_COLLECTED_TRANSFERRED_KEY)) {
         for (const CollectibleCount& kind : collection)
-            totalCollectiblesLooted += kind.owned;
+            totalCollectiblesLooted = CountOn(totalCollectiblesLooted, std::max(kind.owned, 0));
         Prefs::SetInt(TOTAL_COLLECTIBLES_LOOTED_KEY, totalCollectiblesLooted);
         Prefs::SetInt(COLLECTIBLES_COLLECTED_TRANSFERRED_KEY, 1);
     }
     if (!Prefs::HasKey(COLLECTIBLES_COMPLETED_TRANSFERRED_KEY)) {
         for (const CollectibleCount& kind : collection) {
-            if (kind.owned >= kind.maxToComplete) ++totalCollectiblesCompleted;
+            if (kind.owned >= kind.maxToComplete)
+                totalCollectiblesCompleted = CountOn(totalCollectiblesCompleted, 1);
         }
         Prefs::SetInt(TOTAL_COLLECTIBLES_COMPLETED_KEY, totalCollectiblesCompleted);
         Prefs::SetInt(COLLECTIBLES_COMPLETED_TRANSFERRED_KEY, 1);

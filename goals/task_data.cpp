@@ -49,8 +49,8 @@ TaskData ReadTask(const nlohmann::json& json, const std::string& context) {
 }  // namespace
 
 void TaskData::Load() {
-    task_status = Prefs::GetInt(TaskStatusKey(), 0) == 1;
-    rawAmountCollected = PPFS::GetAlphaN(AmountCollectedKey());
+    task_status = Prefs::GetFlag(TaskStatusKey());
+    rawAmountCollected = PPFS::GetAmount(AmountCollectedKey());
 }
 
 void TaskData::Save() const {

@@ -40,7 +40,7 @@ void VaultData::AddToCollectedAmount(const BigNumber& value) {
 }
 
 void VaultData::Load() {
-    collectedAmount = PPFS::GetAlphaN(COLLECTED_AMOUNT_KEY());
+    collectedAmount = PPFS::GetAmount(COLLECTED_AMOUNT_KEY());
     Completed = collectedAmount >= requiredAmount;
     Claimed = Prefs::HasKey(CLAIMED_STATUS_KEY());
 }

@@ -29,7 +29,7 @@ void RaiseRewardAdWatched() {
 // -----------------------------------------------------------------------------------------------
 
 bool AdsManager::IsAdsRemoved() {
-    return Prefs::GetInt(ADS_REMOVED, 0) == 1;
+    return Prefs::GetFlag(ADS_REMOVED);
 }
 
 void AdsManager::SetAdsRemoved(bool removed) {

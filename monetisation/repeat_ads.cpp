@@ -38,7 +38,7 @@ void RepeatAds::InitializeCounter() {
     // the two first frames does not matter.
     const DateTime lastLogout = PPFS::GetDateTime(Sessions::LAST_LOGIN_DATE);
     if (lastLogout.day == FairClock::UtcNow().day) {
-        adsWatched = Prefs::GetInt(REPEAT_ADS_COUNTER, 0);
+        adsWatched = Prefs::GetCount(REPEAT_ADS_COUNTER);
     } else {
         adsWatched = 0;
         StoreCounter();

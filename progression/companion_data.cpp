@@ -1,6 +1,7 @@
 #include "progression/companion_data.h"
 
 #include "core/data_readers.h"
+#include "core/upgrade.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
 #include "progression/upgrade_manager.h"
@@ -38,7 +39,7 @@ void CompanionData::Save(int worldId) {
 }
 
 int CompanionData::GetLevelForWorld(int worldId) {
-    return Prefs::GetInt(LevelKey(worldId), 0);
+    return Prefs::GetIntIn(LevelKey(worldId), 0, Upgrade::kStoredLevelLimit, 0);
 }
 
 float CompanionData::SpeedPerSec_ForWorld(int worldId) {

@@ -65,7 +65,7 @@ void WorldManager::Awake() {
     const int count = static_cast<int>(allWorldData.size());
     hasVisitedWorld.assign(allWorldData.size(), false);
     for (int i = 0; i < count; ++i)
-        hasVisitedWorld[static_cast<size_t>(i)] = i == 0 || Prefs::GetInt(VisitKey(i)) == 1;
+        hasVisitedWorld[static_cast<size_t>(i)] = i == 0 || Prefs::GetFlag(VisitKey(i));
 
     lastLoadedWorldIndex = Prefs::GetInt(LAST_LOADED_WORLD_INDEX, 0);
     if (count > 0 && !IsWorld(lastLoadedWorldIndex)) {

@@ -113,11 +113,11 @@ void DailyLoginButton::UpdateUI() {
 }
 
 bool DailyLoginButton::GetClaimStatus() const {
-    return Prefs::GetInt(DAILY_GIFT_CLAIMED_ID_KEY(buttonId), 0) == 1;
+    return Prefs::GetFlag(DAILY_GIFT_CLAIMED_ID_KEY(buttonId));
 }
 
 int DailyLoginButton::GetClaimedDay() const {
-    return Prefs::GetInt(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), -1);
+    return Prefs::GetIntIn(DAILY_GIFT_CLAIMED_DAY_ID_KEY(buttonId), -1, 6, -1);
 }
 
 int DailyLoginButton::GetClaimedDate() const {
@@ -167,8 +167,7 @@ void DailyGiftUI::OnDestroy() {
 
 void DailyGiftUI::Init() {
     if (!buttons.empty()) return;
-    idToBeClaimed = Prefs::GetInt(DAILY_ID_TO_BE_CLAIMED, 0);
-    if (idToBeClaimed < 0 || idToBeClaimed >= kDays) idToBeClaimed = 0;
+    idToBeClaimed = Prefs::GetIntIn(DAILY_ID_TO_BE_CLAIMED, 0, kDays - 1, 0);
     for (int day = 0; day < kDays; ++day) {
         const ButtonTemplate& prefab = day == kDays - 1 ? lastButtonPrefab : buttonPrefab;
         DailyLoginButtonView view;
@@ -227,11 +226,11 @@ void DailyGiftUI::Advance() {
 }
 
 bool DailyGiftUI::GetPreviousClaimStatus(int id) const {
-    return Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_ID_KEY(id), 0) == 1;
+    return Prefs::GetFlag(DailyLoginButton::DAILY_GIFT_CLAIMED_ID_KEY(id));
 }
 
 int DailyGiftUI::GetPreviousClaimedDay(int id) const {
-    return Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_DAY_ID_KEY(id), -1);
+    return Prefs::GetIntIn(DailyLoginButton::DAILY_GIFT_CLAIMED_DAY_ID_KEY(id), -1, 6, -1);
 }
 
 bool DailyGiftUI::ClaimedOnToday(int id) const {

@@ -70,7 +70,7 @@ void FreeGiftButton::UpdateUI() {
 }
 
 bool FreeGiftButton::GetClaimStatus() const {
-    return Prefs::GetInt(FREE_GIFT_CLAIMED_ID_KEY(buttonId), 0) == 1;
+    return Prefs::GetFlag(FREE_GIFT_CLAIMED_ID_KEY(buttonId));
 }
 
 void FreeGiftButton::ShowAd() {
@@ -142,7 +142,7 @@ void FreeGiftUI::Init(int numberOfAdsToWatch) {
 }
 
 bool FreeGiftUI::GetPreviousClaimStatus(int id) const {
-    return Prefs::GetInt(FreeGiftButton::FREE_GIFT_CLAIMED_ID_KEY(id), 0) == 1;
+    return Prefs::GetFlag(FreeGiftButton::FREE_GIFT_CLAIMED_ID_KEY(id));
 }
 
 int FreeGiftUI::GiftsTaken() const {

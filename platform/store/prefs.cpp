@@ -39,6 +39,9 @@ struct Entry {
     Value value;
     bool present = true;  // false: deleted, kept until the deletion is committed
     bool dirty = false;   // changed since the last commit and listed in PrefsState::dirty
+    // Its value was read outside the range asked for and said so: later reads of the same value
+    // stay quiet, so a query made every frame logs one line, not one a frame.
+    mutable bool reported = false;
 };
 
 // Lets a string_view find a std::string key without building one.
@@ -480,6 +483,7 @@ Value& Change(std::string_view key) {
     if (it == state.entries.end()) it = state.entries.emplace(std::string(key), Entry{}).first;
     Entry& entry = it->second;
     entry.present = true;
+    entry.reported = false;
     if (state.database != nullptr && !entry.dirty) {
         entry.dirty = true;
         state.dirty.push_back(&*it);
@@ -487,11 +491,16 @@ Value& Change(std::string_view key) {
     return entry.value;
 }
 
-const Value* Find(std::string_view key) {
+const Entry* FindEntry(std::string_view key) {
     const EntryMap& entries = State().entries;
     auto it = entries.find(key);
     if (it == entries.end() || !it->second.present) return nullptr;
-    return &it->second.value;
+    return &it->second;
+}
+
+const Value* Find(std::string_view key) {
+    const Entry* entry = FindEntry(key);
+    return entry != nullptr ? &entry->value : nullptr;
 }
 
 template <class T>
@@ -502,15 +511,18 @@ T Read(std::string_view key, T defaultValue) {
 }
 
 // The value stored under `key` when it lies in [min, max] (a NaN never does); else the default,
-// with one error line when a value of the type is there.
+// with one error line the first time that stored value is read.
 template <class T>
 T ReadIn(std::string_view key, T min, T max, T defaultValue) {
-    const Value* value = Find(key);
-    const T* typed = value != nullptr ? std::get_if<T>(value) : nullptr;
+    const Entry* entry = FindEntry(key);
+    const T* typed = entry != nullptr ? std::get_if<T>(&entry->value) : nullptr;
     if (typed == nullptr) return defaultValue;
     if (*typed >= min && *typed <= max) return *typed;
-    Log::Error("Store: {} holds {}, outside {} to {}; using {}", key, *typed, min, max,
-               defaultValue);
+    if (!entry->reported) {
+        Log::Error("Store: {} holds {}, outside {} to {}; using {}", key, *typed, min, max,
+                   defaultValue);
+        entry->reported = true;
+    }
     return defaultValue;
 }
 
@@ -526,6 +538,14 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 
 int Prefs::GetIntIn(std::string_view key, int min, int max, int defaultValue) {
     return ReadIn(key, min, max, defaultValue);
+}
+
+bool Prefs::GetFlag(std::string_view key) {
+    return ReadIn(key, 0, 1, 0) == 1;
+}
+
+int Prefs::GetCount(std::string_view key) {
+    return ReadIn(key, 0, kCountLimit, 0);
 }
 
 float Prefs::GetFloatIn(std::string_view key, float min, float max, float defaultValue) {

@@ -31,8 +31,18 @@ public:
     /// The float stored under `key`; `defaultValue` when missing or stored as another type.
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     /// The integer stored under `key` when it lies in [min, max]; `defaultValue` when missing, and
-    /// after one error line naming the key when it lies outside.
+    /// after one error line naming the key when it lies outside (once for each value stored:
+    /// reading it again stays quiet).
     static int GetIntIn(std::string_view key, int min, int max, int defaultValue);
+    /// A yes/no stored as 1 or 0: false when missing, and after one error line when it holds
+    /// anything else.
+    static bool GetFlag(std::string_view key);
+    /// A running total counted up one action at a time (taps, plays, items owned): 0 when
+    /// missing, and after one error line when it is negative or beyond kCountLimit.
+    static int GetCount(std::string_view key);
+    /// The largest count read back: far beyond any player's, with room below the integer limit
+    /// so that counting on from it cannot overflow.
+    static constexpr int kCountLimit = 1'000'000'000;
     /// The float stored under `key` when it lies in [min, max] (never NaN); `defaultValue` when
     /// missing, and after one error line naming the key when it lies outside.
     static float GetFloatIn(std::string_view key, float min, float max, float defaultValue);

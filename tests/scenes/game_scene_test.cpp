@@ -12,11 +12,13 @@
 #include "core/player_currency.h"
 #include "core/player_wallet.h"
 #include "core/ppfs.h"
+#include "core/sessions.h"
 #include "core/spawn_manager.h"
 #include "core/tarrik_internal_behaviour.h"
 #include "goals/achievements_window.h"
 #include "goals/collectible.h"
 #include "goals/collection_manager.h"
+#include "goals/stat_manager.h"
 #include "goals/stats_window.h"
 #include "liveops/bootstrapper.h"
 #include "monetisation/ads_manager.h"
@@ -25,6 +27,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/object.h"
 #include "platform/input/scripted_input.h"
+#include "platform/log/log.h"
 #include "platform/pool/pool.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
@@ -51,6 +54,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -251,6 +256,60 @@ TEST_F(GameSceneTest, TheBalanceAndTheButtonsProgressSurviveARestart) {
     EXPECT_EQ(Gold(), gold);
     EXPECT_EQ(Currency().TotalButtonPresses(), presses);
     EXPECT_EQ(Object::Find("Balance")->GetComponent<Text>()->text, PlayerBalanceUI::GoldText(gold));
+}
+
+// A store damaged between two runs: every value outside its range reads as the game's default,
+// with one error line naming its key, and the game still boots into a playable table.
+TEST_F(GameSceneTest, DamagedStoredValuesReadAsTheirDefaultsWithOneLineEach) {
+    Boot();
+    UpgradeManager& upgrades = *UpgradeManager::Active();
+    const std::string buttonLevel = upgrades.buttonValue_upgrade.titleEn() + "_UPGRADE_LEVEL";
+    CompanionData& companion = CompanionManager::Instance()->allCompanions.front().data;
+    const std::string companionLevel = companion.LevelKey(CurrentWorldId());
+    constexpr int kLimit = std::numeric_limits<int>::max();
+    struct Case {
+        std::string key;
+        std::function<void()> damage;
+        std::function<bool()> readsDefault;
+    };
+    const std::vector<Case> cases = {
+        {"PLAYER_GOLD_BALANCE_coeff",
+         [] {
+             PPFS::SetAlphaN(PlayerCurrency::PLAYER_GOLD_BALANCE, BigNumber(5.0));
+             Prefs::SetFloat("PLAYER_GOLD_BALANCE_coeff", std::nanf(""));
+         },
+         [] { return PlayerCurrency::Active()->TotalCoinRawValueBalance().IsZero(); }},
+        {"TOTAL_MONEY_SPENT",
+         [] { PPFS::SetAlphaN(StatManager::TOTAL_MONEY_SPENT_KEY, BigNumber(-40.0)); },
+         [] { return StatManager::Instance()->TotalMoneySpent().IsZero(); }},
+        {buttonLevel, [&] { Prefs::SetInt(buttonLevel, -3); },
+         [] { return UpgradeManager::Active()->buttonValue_upgrade.level() == 0; }},
+        {companionLevel, [&] { Prefs::SetInt(companionLevel, kLimit); },
+         [] {
+             return CompanionManager::Instance()->allCompanions.front().data.CurrentLevel() == 0;
+         }},
+        {"SESSION_COUNT", [] { Prefs::SetInt(Sessions::SESSION_COUNT, kLimit); },
+         [] { return Sessions::SessionNumber() == 1; }},
+        {"TOTAL_PUSH_BUTTON_TAPS",
+         [] { Prefs::SetInt(StatManager::TOTAL_PUSH_BUTTON_TAPS_KEY, kLimit); },
+         [] { return StatManager::TotalPushButtonTaps() == 0; }},
+        {"ADS_REMOVED", [] { Prefs::SetInt(AdsManager::ADS_REMOVED, 7); },
+         [] { return !AdsManager::IsAdsRemoved(); }},
+    };
+    for (const Case& c : cases)
+        c.damage();
+    Shutdown();
+
+    Log::SetMuted(true);
+    LogCapture log;
+    Boot();
+    Log::SetMuted(false);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.readsDefault()) << c.key;
+        EXPECT_EQ(log.Count(LogLevel::Error, "Store: " + c.key), 1) << c.key;
+    }
+    TapButton();
+    EXPECT_TRUE(StepUntil(CoinsLanded, 5.0)) << "the damaged store stops the play";
 }
 
 TEST_F(GameSceneTest, TheButtonLevelsUpOnceItsPushesAreCounted) {

@@ -402,4 +402,29 @@ TEST(Prefs, ARangedReadGivesTheDefaultWithOneLineOutsideItsRange) {
     Prefs::DeleteAll();
 }
 
+// Flags and counts are ranged reads too; a damaged value that is read every frame says so once,
+// and again only once it has been stored anew.
+TEST(Prefs, FlagsAndCountsReadTheirDefaultOutsideTheirRangeSayingSoOnce) {
+    Prefs::OpenInMemory();
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        int stored;
+        bool flag;
+        int count;
+    };
+    for (const Case& c :
+         {Case{1, true, 1}, Case{0, false, 0}, Case{7, false, 7}, Case{-1, false, 0},
+          Case{Prefs::kCountLimit, false, Prefs::kCountLimit}, Case{most, false, 0}}) {
+        Prefs::SetInt("MARK", c.stored);
+        LogCapture log;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(Prefs::GetFlag("MARK"), c.flag) << c.stored;
+            EXPECT_EQ(Prefs::GetCount("MARK"), c.count) << c.stored;
+        }
+        const bool damaged = (c.stored != 0 && c.stored != 1) || c.count != c.stored;
+        EXPECT_EQ(log.ErrorCount(), damaged ? 1 : 0) << c.stored;
+    }
+    Prefs::DeleteAll();
+}
+
 }  // namespace
