@@ -55,7 +55,7 @@ std::string Adaptation::StatusKey(int id) {
 }
 
 bool Adaptation::GetStatus(int id) {
-    return Prefs::GetInt(StatusKey(id), 0) == 1;
+    return Prefs::GetFlag(StatusKey(id));
 }
 
 void Adaptation::SetStatus(int id) {

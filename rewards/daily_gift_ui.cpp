@@ -13,6 +13,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <limits>
+
 namespace {
 
 constexpr std::string_view kClaimedDayPrefix = "DAILY_LOGIN_CLAIMED_DAY_ID_";
@@ -25,6 +28,9 @@ int Today() {
 }
 
 /// Today's date as days since 1970-01-01 (UTC).
+/// The stored day numbers (days since 1970) run from 0 to here; -1 is none.
+constexpr int kLastDate = std::numeric_limits<int>::max();
+
 int TodaysDate() {
     return static_cast<int>(std::chrono::floor<std::chrono::days>(FairClock::UtcNow().ToTimePoint())
                                 .time_since_epoch()
@@ -121,7 +127,7 @@ int DailyLoginButton::GetClaimedDay() const {
 }
 
 int DailyLoginButton::GetClaimedDate() const {
-    return Prefs::GetInt(DAILY_GIFT_CLAIMED_DATE_ID_KEY(buttonId), -1);
+    return Prefs::GetIntIn(DAILY_GIFT_CLAIMED_DATE_ID_KEY(buttonId), -1, kLastDate, -1);
 }
 
 void DailyLoginButton::ClaimReward() {
@@ -236,7 +242,7 @@ int DailyGiftUI::GetPreviousClaimedDay(int id) const {
 bool DailyGiftUI::ClaimedOnToday(int id) const {
     return DailyLoginButton::ClaimedToday(
         GetPreviousClaimedDay(id),
-        Prefs::GetInt(DailyLoginButton::DAILY_GIFT_CLAIMED_DATE_ID_KEY(id), -1));
+        Prefs::GetIntIn(DailyLoginButton::DAILY_GIFT_CLAIMED_DATE_ID_KEY(id), -1, kLastDate, -1));
 }
 
 void DailyGiftUI::UpdateAll() {
