@@ -32,7 +32,8 @@ GoalsParts GoalsSetup::Build(GameSceneParts& parts) {
                       : canvas;
     AchievementsWindow::BuildButton(hud, {-24.0f, kColumnTop}, *parts.gui, *goals.achievements);
     StatsWindow::BuildButton(hud, {-24.0f, kColumnTop + kColumnStep}, *parts.gui);
-    goals.tasks = TaskManager::Build(managers, canvas, kTaskPanel, TasksData::Get());
+    // On the main screen, so the windows draw over it.
+    goals.tasks = TaskManager::Build(managers, hud, kTaskPanel, TasksData::Get());
     goals.vaults = VaultManager::Build(managers, &parts.table.coreArea->transform(), kVaultPosition,
                                        VaultsData::Get());
     return goals;

@@ -184,6 +184,13 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
     // A first start is owed its free key at once.
     EXPECT_EQ(Object::Find("Keys")->GetComponentInChildren<Text>()->text,
               std::to_string(PlayerCurrency::Active()->TotalPlayerKeys()));
+    // The main screen's pieces lie in the HUD, under every window.
+    for (const char* piece : {"Task Panel", StatsWindow::kButton, AchievementsWindow::kButton}) {
+        const Transform* up = &Object::Find(piece)->transform();
+        while (up != nullptr && up->gameObject()->name != "HUD")
+            up = up->Parent();
+        EXPECT_NE(up, nullptr) << piece << " draws over the windows";
+    }
     // A player who has met every feature.
     RevealEveryFeature();
     const std::pair<const char*, GuiWindow> menu[] = {
