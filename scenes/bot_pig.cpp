@@ -120,6 +120,15 @@ void BotPig::PlayPig(double now) {
             if (!holdingSpace) {
                 Input::QueueKey(Key::Space, true);
                 holdingSpace = true;
+                feedingSince = now;
+                missingWhenFed = pig->DepositToReachTarget();
+                return;
+            }
+            if (pig->DepositToReachTarget() != missingWhenFed) {
+                feedingSince = now;
+                missingWhenFed = pig->DepositToReachTarget();
+            } else if (now - feedingSince >= kIdleHold) {
+                ReleaseSpace();
             }
             return;
         }

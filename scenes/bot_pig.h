@@ -5,6 +5,8 @@
 // not take at once, as a player dismisses a pop-up. It counts its bowls for the run summary.
 #pragma once
 
+#include "core/big_number.h"
+
 class GameEventsManager;
 
 class BotPig {
@@ -13,6 +15,9 @@ public:
     static constexpr double kArrowPatience = 4.0;
     /// The bot fills the pig only with this many times the missing gold in hand.
     static constexpr double kSpareGold = 3.0;
+    /// Seconds of holding space that the pig takes nothing from before the bot lets go and
+    /// presses again (a press that came while the pig took no presses is never held).
+    static constexpr double kIdleHold = 2.0;
 
     /// Follows a new game scene's hub (the pig's bowls).
     static void Follow(GameEventsManager* hub);
@@ -38,4 +43,7 @@ private:
     GameEventsManager* followedHub = nullptr;
     bool holdingSpace = false;
     double readySince = -1.0;
+    /// While feeding: the gold the pig still missed when it last took some, and since when.
+    double feedingSince = -1.0;
+    BigNumber missingWhenFed;
 };
