@@ -22,6 +22,7 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
+#include "platform/render/window_placement.h"
 #include "platform/services/services.h"
 #include "platform/services/window_dialogs.h"
 #include "platform/store/data_folder.h"
@@ -378,6 +379,8 @@ int main(int argc, char** argv) {
         world.SetFixedFrameTime(kHeadlessFrameTime);
         const bool window = !options.headless && OpenWindow(world);
         const std::filesystem::path folder = OpenStore(world, options);
+        // The window goes back where the player left it (the place is in the store).
+        if (window) WindowPlacement::Attach();
         StartServices(world, options, folder, window);
         CoinShowcase* showcase = nullptr;
         RegisterScenes(options, showcase);

@@ -47,14 +47,23 @@ void RaycastButtonPush::OnFingerDown(const Finger& finger) {
     const Ray ray = cam->ScreenPointToRay(finger.position);
     RaycastHit hit;
     if (!Physics::Raycast(ray.origin, ray.direction, hit, cam->farClipPlane, buttonLayer)) return;
+    Press();
+}
+
+void RaycastButtonPush::OnFingerUp(const Finger& finger) {
+    (void)finger;
+    LetGo();
+}
+
+void RaycastButtonPush::Press() {
+    if (!AcceptsFingers()) return;
     PressingButton = true;
     ++buttonPresses;
     Services::Haptics().LightImpact();
     Push();
 }
 
-void RaycastButtonPush::OnFingerUp(const Finger& finger) {
-    (void)finger;
+void RaycastButtonPush::LetGo() {
     if (!AcceptsFingers() || !PressingButton) return;
     PressingButton = false;
     Release();

@@ -48,6 +48,11 @@ public:
     void Push();
     /// Sends the cap back up.
     void Release();
+    /// The button pressed as a finger on it presses it (the space key's way): counted, a light
+    /// pulse and the push; nothing while fingers do not count (another area shows, a load runs).
+    void Press();
+    /// The finger or key lets go: the cap travels back up and OnButtonReleased is raised.
+    void LetGo();
 
 private:
     void OnFingerDown(const Finger& finger);

@@ -188,6 +188,17 @@ void GameNotificationManager::AddDailyIdentifier(int identifier) {
     dailyIdentifiers.push_back(std::move(text));
 }
 
+void GameNotificationManager::CancelPending(NotificationSwitches::Kind kind) {
+    if (const std::optional<Reminder> reminder = NotificationSwitches::Of(kind).reminder) {
+        Notificator().Cancel(*reminder);
+        return;
+    }
+    Notificator().CancelDaily();
+    for (size_t i = 0; i < dailyIdentifiers.size(); ++i)
+        Prefs::DeleteKey(kIdentifierPrefix + std::to_string(i));
+    dailyIdentifiers.clear();
+}
+
 const std::string& GameNotificationManager::Title(Reminder kind) {
     const ReminderFields& fields = FieldsOf(kind);
     std::string& title = this->*fields.title;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "liveops/notification_manager.h"
+#include "liveops/notification_switches.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/date_time.h"
 #include "platform/engine/singleton.h"
@@ -58,6 +59,8 @@ public:
     void SaveIdentifier(Reminder kind, int identifier);
     /// Keeps a daily reminder's identifier, stored under the prefix and its index in the list.
     void AddDailyIdentifier(int identifier);
+    /// Cancels the pending reminders of a kind the player switched off.
+    void CancelPending(NotificationSwitches::Kind kind);
     /// The translated title and text of `kind` (looked up on first use).
     const std::string& Title(Reminder kind);
     const std::string& Description(Reminder kind);

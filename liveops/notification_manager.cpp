@@ -1,5 +1,7 @@
 #include "liveops/notification_manager.h"
 
+#include "liveops/notification_switches.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -94,6 +96,11 @@ void NotificationManager::NotificationReceived(const ReceivedNotification& recei
 }
 
 void NotificationManager::Schedule(Reminder kind, DateTime fireTime) {
+    if (!NotificationSwitches::IsOn(NotificationSwitches::KindOf(kind))) {
+        Log::Info("Notifications: {} switched off; not scheduled",
+                  NotificationSwitches::Of(NotificationSwitches::KindOf(kind)).caption);
+        return;
+    }
     NotificationService& service = Services::Notifications();
     int previous = IdentifierNumber(owner.Identifier(kind));
     if (previous != 0 && service.CheckScheduleStatus(previous) == NotificationStatus::Scheduled) {
@@ -104,6 +111,19 @@ void NotificationManager::Schedule(Reminder kind, DateTime fireTime) {
     Notification notification{owner.Title(kind), owner.Description(kind), kSmallIcon,
                               style.largeIcon, fireTime};
     owner.SaveIdentifier(kind, service.SendNotification(notification, defaultChannel.id));
+}
+
+void NotificationManager::Cancel(Reminder kind) {
+    const int identifier = IdentifierNumber(owner.Identifier(kind));
+    if (identifier != 0) Services::Notifications().CancelNotification(identifier);
+    owner.SaveIdentifier(kind, 0);
+}
+
+void NotificationManager::CancelDaily() {
+    for (const std::string& identifier : owner.dailyIdentifiers) {
+        const int number = IdentifierNumber(identifier);
+        if (number != 0) Services::Notifications().CancelNotification(number);
+    }
 }
 
 void NotificationManager::ScheduleMissionNotification(DateTime nextDailyReset) {
@@ -119,6 +139,11 @@ void NotificationManager::ScheduleWheelNotification(int hoursFromNow) {
 }
 
 void NotificationManager::ScheduleDailyNotification() {
+    if (!NotificationSwitches::IsOn(NotificationSwitches::Kind::Daily)) {
+        Log::Info("Notifications: {} switched off; not scheduled",
+                  NotificationSwitches::Of(NotificationSwitches::Kind::Daily).caption);
+        return;
+    }
     Log::Info("Initialized Android Daily Notifications");
     NotificationService& service = Services::Notifications();
     DateTime now = Clock::UtcNow();

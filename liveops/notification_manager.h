@@ -47,9 +47,13 @@ public:
     void ScheduleDailyNotification();
     void ScheduleIncomeNotification(DateTime time);
     void ScheduleFreeChestNotification(DateTime time);
+    /// Cancels the pending reminder of `kind` (and forgets its identifier) / every daily one.
+    void Cancel(Reminder kind);
+    void CancelDaily();
 
 private:
-    /// Replaces the pending reminder of `kind` by a new one at `fireTime`.
+    /// Replaces the pending reminder of `kind` by a new one at `fireTime`, unless the player
+    /// switched that kind off.
     void Schedule(Reminder kind, DateTime fireTime);
     void NotificationReceived(const ReceivedNotification& received);
 

@@ -44,6 +44,7 @@
 #include "scenes/onboarding_setup.h"
 #include "scenes/pile_display.h"
 #include "scenes/save_keeper.h"
+#include "scenes/settings_setup.h"
 #include "scenes/spin_setup.h"
 #include "time/offline_manager.h"
 #include "time/time_manager.h"
@@ -403,6 +404,7 @@ GameSceneParts GameScene::Build() {
     OnboardingSetup::Build(parts);
     parts.time = BuildClock(parts, removeAdsOffer);
     DebugSetup::Build(managers, parts.table.overlay->gameObject());
+    SettingsSetup::Build(parts);
     EffectsSetup::Build(parts);
     AdaptationSetup::Build(parts);
     return parts;

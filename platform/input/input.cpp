@@ -80,7 +80,9 @@ public:
     Event<const Finger&> onDown, onSet, onUp, onTap;
     Event<Key> onKeyDown, onKeyUp;
     Event<const std::string&> onText;
+    /// Whether a text line has the keyboard for this frame's keys, and from the next frame's.
     bool textCapture = false;
+    bool textCaptureNext = false;
     std::vector<Finger> fingers;
     std::vector<std::function<void()>> sources;
     std::function<Ray(glm::vec2)> raySource;
@@ -175,6 +177,7 @@ void InputSystem::ApplyKeys() {
     applyingKeys.swap(queuedKeys);
     queuedKeys.clear();
     keysDown.fill(false);
+    textCapture = textCaptureNext;
     for (const KeyChange& change : applyingKeys) {
         if (change.text) {
             onText.Raise(*change.text);
@@ -366,7 +369,7 @@ void Input::QueueText(std::string text) {
 }
 
 void Input::SetTextCapture(bool on) {
-    if (InputSystem* system = InputSystem::Current()) system->textCapture = on;
+    if (InputSystem* system = InputSystem::Current()) system->textCaptureNext = on;
 }
 
 bool Input::TextCaptured() {

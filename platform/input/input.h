@@ -159,7 +159,8 @@ public:
     static void QueueText(std::string text);
     /// While a text line has the keyboard, only the keys that edit it (Return, Backspace,
     /// Escape, the backquote) go down, so that typing never plays the game; releases always
-    /// apply.
+    /// apply. A change counts from the next frame's keys: the key that closes the line is still
+    /// the line's, whatever order its listeners hear it in.
     static void SetTextCapture(bool on);
     static bool TextCaptured();
 

@@ -185,6 +185,45 @@ bool RenderSystem::IsOpen() {
     return S().window != nullptr;
 }
 
+std::optional<WindowRect> RenderSystem::WindowBounds() {
+    SDL_Window* window = S().window;
+    if (window == nullptr) return std::nullopt;
+    WindowRect rect;
+    SDL_GetWindowPosition(window, &rect.x, &rect.y);
+    SDL_GetWindowSize(window, &rect.width, &rect.height);
+    return rect;
+}
+
+void RenderSystem::SetWindowBounds(const WindowRect& bounds) {
+    SDL_Window* window = S().window;
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, bounds.width, bounds.height);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
+std::vector<WindowRect> RenderSystem::DisplayBounds() {
+    std::vector<WindowRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(i, &area) == 0)
+            displays.push_back({area.x, area.y, area.w, area.h});
+    }
+    return displays;
+}
+
+void RenderSystem::ToggleFullScreen() {
+    SDL_Window* window = S().window;
+    if (window == nullptr) return;
+    if (SDL_SetWindowFullscreen(window, IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Info("The window cannot change to or from full screen: {}", SDL_GetError());
+}
+
+bool RenderSystem::IsFullScreen() {
+    SDL_Window* window = S().window;
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void RenderSystem::SetVerticalSync(bool on) {
     if (S().window == nullptr) return;
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)

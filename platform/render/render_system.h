@@ -8,7 +8,10 @@
 // phase. Other modules listen to the raw SDL events (input) and draw the overlay (interface).
 #pragma once
 
+#include "platform/render/window_placement.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,16 @@ public:
     /// Whether a frame waits for the display's refresh before it shows (on when the window
     /// opens). Off, the game's own frame pacing alone sets the rate. Nothing without a window.
     static void SetVerticalSync(bool on);
+
+    /// The window's place on the desktop (position and size in desktop pixels), nothing
+    /// without a window.
+    static std::optional<WindowRect> WindowBounds();
+    static void SetWindowBounds(const WindowRect& bounds);
+    /// The usable area of every display, the primary one first.
+    static std::vector<WindowRect> DisplayBounds();
+    /// Full screen on the desktop's resolution, or back to the window (nothing without one).
+    static void ToggleFullScreen();
+    static bool IsFullScreen();
 
     using OverlayId = int;
     /// Called every frame, in the order added, between ImGui::NewFrame and ImGui::Render: the

@@ -249,7 +249,9 @@ TEST_F(CommandLineTest, DebugCommandsRunOnceTheGameIsUpAndAnUnknownOneIsCodeTwo)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // A billion, and whatever the bot looted in its second and a half.
     EXPECT_NE(run.Summary()["balance"].get<std::string>().find('B'), std::string::npos) << run.out;
-    EXPECT_EQ(run.Summary()["settings"], (nlohmann::json{{"haptics", 1}, {"sound", 1}}));
+    EXPECT_EQ(run.Summary()["settings"]["haptics"], 1);
+    EXPECT_EQ(run.Summary()["settings"]["sound"], 1);
+    EXPECT_EQ(run.Summary()["settings"]["reminders"]["notify_income"], 1);
 
     const RunResult wrong = Run("--headless --frames 2 --debug AddEverything");
     EXPECT_EQ(wrong.exitCode, 2);

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "scenes/game_fixture.h"
 #include "support/world_fixture.h"
+#include "ui/gui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,13 @@ TEST_F(DebugTools, TheConsoleLineRunsWhatIsTypedAndKeepsTheTypingFromTheGame) {
     EXPECT_NEAR((Gold() - before).ToDouble(), 1e9, 1.0);
     EXPECT_EQ(console->answer->text, "Ran Add1Billion");
 
+    // Escape closes the console only; the window under it stays open.
+    GUIManager::Active()->ToggleHelpWindow();
     PressKey(Key::Escape);
     world->Step();
     EXPECT_FALSE(console->IsOpen());
+    EXPECT_TRUE(GUIManager::Active()->IsOpen(GuiWindow::Help));
+    world->Step();
     EXPECT_FALSE(Input::TextCaptured());
 }
 

@@ -1,4 +1,5 @@
 #include "liveops/game_notification_manager.h"
+#include "liveops/notification_switches.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,54 @@ TEST_F(NotificationsTest, TheDailySeriesIsSevenRemindersAtThisTimeOfDay) {
     }
     EXPECT_EQ(service->scheduled[1].notification.text, "PUSH PUSH PUSH");
     EXPECT_EQ(manager->dailyIdentifiers.size(), 7u);
+}
+
+TEST_F(NotificationsTest, AKindSwitchedOffIsNeverScheduledAndItsPendingOneIsCancelled) {
+    using Kind = NotificationSwitches::Kind;
+    Boot();
+    SceneManager::LoadScene(1);
+    struct Case {
+        Kind kind;
+        std::function<void()> schedule;
+    };
+    const Case cases[] = {
+        {Kind::Income, [&] { manager->ScheduleIncomeNotificator(k22Utc + hours(3)); }},
+        {Kind::Mission,
+         [&] {
+             manager->ScheduleMissionNotificator(DateTime{2024, 3, 10, 5, 0, 0});
+         }},
+        {Kind::UnclaimedMission, [&] { manager->ScheduleUnclaimedMissionsNotificator(2); }},
+        {Kind::Wheel, [&] { manager->ScheduleWheelNotificator(4); }},
+        {Kind::FreeChest, [&] { manager->ScheduleFreeChestNotification(k22Utc + hours(1)); }},
+        {Kind::Daily, [&] { manager->ScheduleDailyNotification(); }},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(NotificationSwitches::kKindCount));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NotificationSwitches::Of(c.kind).key);
+        EXPECT_TRUE(NotificationSwitches::IsOn(c.kind)) << "on unless switched off";
+        c.schedule();
+        ASSERT_FALSE(service->scheduled.empty());
+
+        NotificationSwitches::Set(c.kind, false);
+        EXPECT_TRUE(service->scheduled.empty()) << "the pending one is cancelled";
+        EXPECT_EQ(Prefs::GetInt(NotificationSwitches::Of(c.kind).key, -1), 0);
+        c.schedule();
+        world.SetPaused(true);
+        world.SetPaused(false);
+        for (const ReceivedNotification& pending : service->scheduled) {
+            const std::optional<Reminder> reminder = NotificationSwitches::Of(c.kind).reminder;
+            if (reminder) {
+                EXPECT_NE(pending.notification.title, manager->Title(*reminder));
+            }
+        }
+        if (c.kind == Kind::Daily) {
+            EXPECT_TRUE(manager->dailyIdentifiers.empty());
+        }
+
+        NotificationSwitches::Set(c.kind, true);
+        for (const ReceivedNotification& pending : std::vector(service->scheduled))
+            service->CancelNotification(pending.id);
+    }
 }
 
 }  // namespace
