@@ -357,7 +357,10 @@ SettingsManager* SettingsManager::Build(GUIManager& gui, Object* canvas, Object*
     settings->resetAll_firstButton = first->gameObject();
     settings->resetAll_confirmationYes = yes->gameObject();
     settings->resetAll_confirmationNo = no->gameObject();
-    reset->AddComponent<SettingsRowState>()->press = [settings](bool confirm) {
+    SettingsRowState* resetState = reset->AddComponent<SettingsRowState>();
+    // A question left open when the window closed is not asked again when it opens.
+    resetState->refresh = [settings] { settings->ResetAllProgress_Confirmation(false); };
+    resetState->press = [settings](bool confirm) {
         return ClickShown(settings->resetAll_firstButton) ||
                ClickShown(confirm ? settings->resetAll_confirmationYes
                                   : settings->resetAll_confirmationNo);

@@ -150,6 +150,13 @@ TEST_F(Settings, NoOnTheConfirmationOnlyRestoresTheFirstButton) {
     EXPECT_EQ(settings->resetAll_caption->text, Localization::Get("settings_reset"));
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), scene);
     EXPECT_EQ(Prefs::GetInt("PLAYER_GOLD_BALANCE_coeff"), 5);
+
+    // A question left open when the window closes is gone when it opens again.
+    ASSERT_TRUE(settings->Press("reset"));
+    gui->ToggleSettingsWindow();
+    gui->ToggleSettingsWindow();
+    EXPECT_TRUE(settings->resetAll_firstButton->ActiveSelf());
+    EXPECT_FALSE(settings->resetAll_confirmationYes->ActiveSelf());
 }
 
 TEST_F(Settings, AddedRowsStandAboveFeedbackAndFollowTheirSetting) {
