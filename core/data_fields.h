@@ -39,6 +39,24 @@ public:
         }
     }
 
+    /// Like Read (like Require when `required`) for a number that makes sense only within
+    /// [min, max]: a value outside gets one error line naming the range, and `out` keeps the
+    /// value it had.
+    template <class T>
+    void ReadIn(std::string_view field, T& out, T min, T max, bool required = false) {
+        if (Find(field) == nullptr) {
+            if (required && IsObject()) Reject(field, "missing", out);
+            return;
+        }
+        T read = out;
+        Read(field, read);
+        if (read >= min && read <= max) {
+            out = read;
+        } else {
+            Reject(field, fmt::format("must be from {} to {}", min, max), out);
+        }
+    }
+
     /// The field's JSON (marked as known), or nullptr when absent.
     const nlohmann::json* Find(std::string_view field);
     /// "<context>.<field>", the context to hand to a nested reader.

@@ -1,6 +1,7 @@
 #include "core/gradual_unlock.h"
 
 #include "core/data_fields.h"
+#include "core/upgrade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,14 +60,28 @@ void ReadBigNumber(DataFields& fields, std::string_view field, BigNumber& out) {
     out = BigNumber(coefficient, magnitude);
 }
 
+/// A start value of the curve: a number of at least 0.
+void ReadStartValue(DataFields& fields, std::string_view field, BigNumber& out) {
+    const BigNumber before = out;
+    ReadBigNumber(fields, field, out);
+    if (out.coefficient >= 0.0) return;
+    fields.Reject(field, "must not be negative", before.ToDebugString());
+    out = before;
+}
+
+/// A step's exponents: below 1 a cost or reward would shrink level by level, and above 2 it
+/// passes every number within a few dozen levels.
+constexpr double kLowestExponent = 1.0;
+constexpr double kHighestExponent = 2.0;
+
 }  // namespace
 
 UnlockStep UnlockStep::FromJson(const nlohmann::json& json, std::string_view context) {
     UnlockStep step;
     DataFields fields(json, context);
-    fields.Require("startLevel", step.startLevel);
-    fields.Require("reward_coeff", step.reward_coeff);
-    fields.Require("cost_coeff", step.cost_coeff);
+    fields.ReadIn("startLevel", step.startLevel, 0, Upgrade::kStoredLevelLimit, true);
+    fields.ReadIn("reward_coeff", step.reward_coeff, kLowestExponent, kHighestExponent, true);
+    fields.ReadIn("cost_coeff", step.cost_coeff, kLowestExponent, kHighestExponent, true);
     fields.ReportUnknownFields();
     return step;
 }
@@ -76,8 +91,8 @@ GradualUnlock GradualUnlock::FromJson(const nlohmann::json& json, std::string_vi
     DataFields fields(json, context);
     fields.Read("debug", curve.debug);
     fields.Read("one_offset", curve.one_offset);
-    ReadBigNumber(fields, "reward_startValue", curve.reward_startValue);
-    ReadBigNumber(fields, "cost_startValue", curve.cost_startValue);
+    ReadStartValue(fields, "reward_startValue", curve.reward_startValue);
+    ReadStartValue(fields, "cost_startValue", curve.cost_startValue);
 
     if (const nlohmann::json* steps = fields.Find("unlockSteps")) {
         if (!steps->is_array()) {
@@ -98,8 +113,8 @@ GradualUnlock GradualUnlock::FromJson(const nlohmann::json& json, std::string_vi
         }
     }
 
-    fields.Read("level", curve.level);
-    fields.Read("maxLevel", curve.maxLevel);
+    fields.ReadIn("level", curve.level, 0, Upgrade::kStoredLevelLimit);
+    fields.ReadIn("maxLevel", curve.maxLevel, 0, Upgrade::kStoredLevelLimit);
     fields.ReportUnknownFields();
     return curve;
 }

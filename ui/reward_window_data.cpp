@@ -58,9 +58,13 @@ std::vector<SliderArea> ReadAreas(const nlohmann::json& list, const std::string&
         fields.Require("multiplier", area.multiplier);
         fields.Require("chance", area.chance);
         fields.ReportUnknownFields();
-        if (!(area.multiplier > 0.0f) || !(area.chance >= 0.0f)) {
-            fields.Reject("multiplier", "must be above 0 with a chance of at least 0",
-                          "the zone left out");
+        if (!(area.multiplier > 0.0f)) {
+            fields.Reject("multiplier", "must be above 0", "the zone left out");
+            continue;
+        }
+        // A distance from the nearer end of a bar of length 1.
+        if (!(area.chance >= 0.0f && area.chance <= 0.5f)) {
+            fields.Reject("chance", "must be from 0 to 0.5", "the zone left out");
             continue;
         }
         areas.push_back(area);

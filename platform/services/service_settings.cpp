@@ -144,6 +144,12 @@ private:
     std::string prefix;
 };
 
+/// No ad loads or plays, and no remote configuration arrives, after more than ten minutes: a
+/// longer wait is a slip of the designer's.
+constexpr double kLongestWaitSeconds = 600.0;
+/// Revenue of one impression, in the currency of the reports.
+constexpr double kLargestRevenue = 100.0;
+
 void ReadAds(const FieldReader& in, AdSettings& ads) {
     in.Text("sdkKey", ads.sdkKey);
     in.Text("bannerAdUnit", ads.bannerAdUnit);
@@ -151,13 +157,13 @@ void ReadAds(const FieldReader& in, AdSettings& ads) {
     in.Text("rewardedAdUnit", ads.rewardedAdUnit);
     in.Text("networkName", ads.networkName);
     in.Number("fillRate", ads.fillRate, 0.0, 1.0);
-    in.Number("loadLatencySeconds", ads.loadLatencySeconds, 0.0);
-    in.Number("interstitialSeconds", ads.interstitialSeconds, 0.0);
-    in.Number("rewardedSeconds", ads.rewardedSeconds, 0.0);
+    in.Number("loadLatencySeconds", ads.loadLatencySeconds, 0.0, kLongestWaitSeconds);
+    in.Number("interstitialSeconds", ads.interstitialSeconds, 0.0, kLongestWaitSeconds);
+    in.Number("rewardedSeconds", ads.rewardedSeconds, 0.0, kLongestWaitSeconds);
     FieldReader revenue = in.Section("revenue");
-    revenue.Number("banner", ads.bannerRevenue, 0.0);
-    revenue.Number("interstitial", ads.interstitialRevenue, 0.0);
-    revenue.Number("rewarded", ads.rewardedRevenue, 0.0);
+    revenue.Number("banner", ads.bannerRevenue, 0.0, kLargestRevenue);
+    revenue.Number("interstitial", ads.interstitialRevenue, 0.0, kLargestRevenue);
+    revenue.Number("rewarded", ads.rewardedRevenue, 0.0, kLargestRevenue);
 }
 
 void ReadPurchases(const FieldReader& in, PurchaseSettings& purchases) {
@@ -183,7 +189,8 @@ void ReadAll(const FieldReader& in, ServiceSettings& settings) {
     FieldReader analytics = in.Section("analytics");
     analytics.Text("eventsFile", settings.analytics.eventsFile);
     analytics.Text("remoteConfigFile", settings.analytics.remoteConfigFile);
-    analytics.Number("remoteReadyDelaySeconds", settings.analytics.remoteReadyDelaySeconds, 0.0);
+    analytics.Number("remoteReadyDelaySeconds", settings.analytics.remoteReadyDelaySeconds, 0.0,
+                     kLongestWaitSeconds);
 
     FieldReader attribution = in.Section("attribution");
     attribution.Text("apiKey", settings.attribution.apiKey);

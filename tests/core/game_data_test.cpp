@@ -5,9 +5,11 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -145,6 +147,48 @@ TEST_F(GameDataFiles, AnUnusableCurveKeepsTheBuiltInOne) {
     const Upgrade& diamond = GameData::Upgrades().diamond_upgrade;
     EXPECT_EQ(diamond.unlockedAtWorld, 0);
     EXPECT_GT(diamond.gradualUnlock.cost_startValue, 0);
+}
+
+// Values a reader can hold but the game cannot use: each gets one line naming the file and the
+// field, and the value the field had before it (a step's exponent: 1, the level cap: none).
+TEST_F(GameDataFiles, AValueOutsideItsRangeIsNamedAndTheFallbackUsed) {
+    std::ifstream shipped(GameDataFolder() / "upgrades.json");
+    const nlohmann::json original = nlohmann::json::parse(shipped);
+    const std::string curve = "/buttonValue_upgrade/gradualUnlock";
+    struct Case {
+        std::string pointer;
+        nlohmann::json bad;
+        std::string named;
+        std::function<bool(const GradualUnlock&)> usesFallback;
+    };
+    const Case cases[] = {
+        {curve + "/unlockSteps/0/cost_coeff", -1.5, "unlockSteps[0].cost_coeff",
+         [](const GradualUnlock& c) { return c.unlockSteps[0].cost_coeff == 1.0; }},
+        {curve + "/unlockSteps/0/reward_coeff", 1e300, "unlockSteps[0].reward_coeff",
+         [](const GradualUnlock& c) { return c.unlockSteps[0].reward_coeff == 1.0; }},
+        {curve + "/unlockSteps/0/startLevel", -25, "unlockSteps[0].startLevel",
+         [](const GradualUnlock& c) { return c.unlockSteps[0].startLevel == 0; }},
+        {curve + "/maxLevel", -1, "maxLevel",
+         [](const GradualUnlock& c) { return c.maxLevel == 0; }},
+        {curve + "/level", 2'000'000'000, "level",
+         [](const GradualUnlock& c) { return c.level == 1; }},
+    };
+    Log::SetMuted(true);
+    for (const Case& c : cases) {
+        nlohmann::json damaged = original;
+        damaged[nlohmann::json::json_pointer(c.pointer)] = c.bad;
+        Damage("upgrades.json", damaged.dump());
+        LogCapture log;
+        GameData::Load(folder.Path());
+        EXPECT_EQ(log.ErrorCount(), 1) << c.pointer;
+        EXPECT_TRUE(log.HasError("upgrades.json: buttonValue_upgrade.gradualUnlock." + c.named +
+                                 ": must be from"))
+            << c.pointer;
+        EXPECT_TRUE(c.usesFallback(GameData::Upgrades().buttonValue_upgrade.gradualUnlock))
+            << c.pointer;
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+    }
 }
 
 }  // namespace

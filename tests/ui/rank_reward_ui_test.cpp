@@ -185,4 +185,20 @@ TEST(RewardWindowData, ABrokenFileKeepsTheBuiltInsAndNamesTheField) {
     EXPECT_FALSE(data.HasTimingBar(GuiWindow::PiggyReward));
 }
 
+TEST(RewardWindowData, AZoneWithAChanceBeyondTheBarIsNamedAndLeftOut) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "quibbet_reward_zones_test.json";
+    std::ofstream(file) << R"({"timingBar": {"areas": [{"multiplier": 2, "chance": 7},
+        {"multiplier": 3, "chance": 0.3}]}})";
+    LogCapture log;
+    Log::SetMuted(true);
+    const RewardWindowData data = RewardWindowData::Load(file);
+    Log::SetMuted(false);
+    std::filesystem::remove(file);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.HasError("timingBar.areas[0].chance: must be from 0 to 0.5"));
+    ASSERT_EQ(data.timingBarAreas.size(), 1u);
+    EXPECT_EQ(data.timingBarAreas[0].multiplier, 3.0f);
+}
+
 }  // namespace

@@ -39,6 +39,8 @@ TEST(ServiceSettings, AWrongFieldIsNamedOnceAndKeepsItsDefault) {
         {R"({"ads": {"fillRate": 1.5, "networkName": "Kept"}})", "'ads.fillRate'"},
         {R"({"ads": {"loadLatencySeconds": -1, "networkName": "Kept"}})",
          "'ads.loadLatencySeconds'"},
+        {R"({"ads": {"loadLatencySeconds": 1e300, "networkName": "Kept"}})",
+         "'ads.loadLatencySeconds'"},
         {R"({"ads": {"networkName": "Kept"}, "haptics": {"enabled": 1}})", "'haptics.enabled'"},
         {R"({"ads": {"networkName": "Kept"}, "review": []})", "'review'"},
         {R"({"ads": {"networkName": "Kept"}, "attribution": {"trackingAuthorizationStatus": 7}})",
