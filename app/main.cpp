@@ -31,6 +31,7 @@
 #include "platform/store/prefs.h"
 #include "scenes/autoplay_bot.h"
 #include "scenes/debug_setup.h"
+#include "scenes/designer_data_reload.h"
 #include "scenes/game_scenes.h"
 #include "scenes/save_keeper.h"
 #include "scenes/show_targets.h"
@@ -388,6 +389,7 @@ int main(int argc, char** argv) {
         if (!options.timeline.empty() || !options.timelineSvg.empty())
             Timeline::Attach(world, options.timeline, options.timelineSvg);
         if (!options.show.empty()) ShowTargets::Attach(world, options.show);
+        if (window) DesignerDataReload::Attach(world);
         if (!options.debug.empty()) DebugSetup::RunAtStart(world, options.debug);
         SceneManager::LoadScene(0);
 

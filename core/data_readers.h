@@ -49,6 +49,11 @@ public:
         return *data;
     }
     void Load(const std::filesystem::path& folder) { data = load(folder); }
+    /// The loaded data, to replace a part of it (loading it first when needed).
+    Data& Edit() {
+        Get();
+        return *data;
+    }
 
 private:
     Loader load;

@@ -260,6 +260,13 @@ LoadedOnce<Files>& Loaded() {
 
 }  // namespace
 
+bool GameData::ReloadUpgrades(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "upgrades.json";
+    if (!ReadJsonObject(file, "the upgrades loaded before")) return false;
+    Loaded().Edit().upgrades = LoadUpgrades(file);
+    return true;
+}
+
 const std::vector<CoinData>& GameData::Coins() {
     return Loaded().Get().coins;
 }

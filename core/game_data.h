@@ -33,6 +33,10 @@ public:
 
     /// Replaces the data with the files of `folder` (the first use loads GameDataFolder()).
     static void Load(const std::filesystem::path& folder);
+    /// Reads `folder`'s upgrades.json again: whether it was taken. A file that cannot be used
+    /// keeps the upgrades loaded before (one line says why); the coins are never reloaded, as
+    /// the table and the wallet hold their records.
+    static bool ReloadUpgrades(const std::filesystem::path& folder);
 
     /// The values used when a file is missing or broken.
     static std::vector<CoinData> BuiltInCoins();

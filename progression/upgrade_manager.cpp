@@ -47,6 +47,24 @@ UpgradeManager::UpgradeManager() {
     bomber_upgrade = records.bomber_upgrade;
 }
 
+void UpgradeManager::TakeCurves(const UpgradeRecords& records) {
+    const std::pair<Upgrade*, const Upgrade*> pairs[] = {
+        {&buttonValue_upgrade, &records.buttonValue_upgrade},
+        {&diamond_upgrade, &records.diamond_upgrade},
+        {&specialchest_upgrade, &records.specialchest_upgrade},
+        {&dynamite_upgrade, &records.dynamite_upgrade},
+        {&hammer_upgrade, &records.hammer_upgrade},
+        {&earthquake_upgrade, &records.earthquake_upgrade},
+        {&mole_upgrade, &records.mole_upgrade},
+        {&bomber_upgrade, &records.bomber_upgrade},
+    };
+    for (const auto& [upgrade, record] : pairs) {
+        const int32_t level = upgrade->level();
+        upgrade->gradualUnlock = record->gradualUnlock;
+        upgrade->level() = level;
+    }
+}
+
 void UpgradeManager::Awake() {
     if (Singleton<UpgradeManager>::Register(this, SingletonPolicy::KeepFirst)) {
         Hook<IPushUpgrades>::Register(this);

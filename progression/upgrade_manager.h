@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/game_data.h"
 #include "core/i_push_upgrades.h"
 #include "core/upgrade.h"
 #include "platform/engine/behaviour.h"
@@ -70,6 +71,9 @@ public:
     std::list<Upgrade*> allUpgrades;
 
     void Awake() override;
+    /// Takes the cost and reward curves of `records` (designer data read again), keeping every
+    /// upgrade's level.
+    void TakeCurves(const UpgradeRecords& records);
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

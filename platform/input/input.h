@@ -92,6 +92,7 @@ enum class Key {
     Backquote,
     Return,
     Backspace,
+    F5,
     F11,
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::F11) + 1;

@@ -76,6 +76,8 @@ std::optional<Key> OtherKey(SDL_Keycode code) {
             return Key::Return;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_F5:
+            return Key::F5;
         case SDLK_F11:
             return Key::F11;
         default:
