@@ -12,6 +12,8 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_view.h"
 #include "progression/upgrade_manager.h"
 #include "rewards/spin_manager.h"
 #include "rewards/spin_window.h"
@@ -79,8 +81,16 @@ const std::vector<Target>& Table() {
         {"settings_reset",
          [](GUIManager& gui, LevelManager& levels) {
              Window(GuiWindow::Settings)(gui, levels);
-             if (SettingsManager* settings = SettingsManager::Active())
-                 settings->ResetAllProgress_ShowConfirmation();
+             SettingsManager* settings = SettingsManager::Active();
+             if (settings == nullptr) return;
+             settings->ResetAllProgress_ShowConfirmation();
+             // The reset row stands at the bottom of the list.
+             if (LayoutGroup* rows =
+                     settings->rowsContent->gameObject()->GetComponent<LayoutGroup>())
+                 rows->Apply();
+             if (ScrollView* list =
+                     settings->rowsContent->Parent()->gameObject()->GetComponent<ScrollView>())
+                 list->SetNormalizedPosition(0.0f);
          }},
         {"spin", [](GUIManager&, LevelManager&) { OpenWheel(false); }},
         {"spin_turn", [](GUIManager&, LevelManager&) { OpenWheel(true); }},
