@@ -1,6 +1,8 @@
 #include "liveops/reset_progress.h"
 
 #include "goals/mission_manager.h"
+#include "liveops/game_notification_manager.h"
+#include "liveops/notification_switches.h"
 #include "monetisation/ads_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
@@ -65,6 +67,11 @@ Routine ResetProgress::ResetAndReload() {
 }
 
 void ResetProgress::WipeProgress() {
+    // Reminders of the old game would call the player back to progress that is gone.
+    if (GameNotificationManager* notifications = GameNotificationManager::Active()) {
+        for (const NotificationSwitches::Entry& entry : NotificationSwitches::All())
+            notifications->CancelPending(entry.kind);
+    }
     std::array<int, kKept.size()> values{};
     for (size_t i = 0; i < kKept.size(); ++i)
         values[i] = Prefs::GetInt(kKept[i].key, kKept[i].defaultValue) == 1 ? 1 : 0;

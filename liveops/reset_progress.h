@@ -2,7 +2,7 @@
 // game again from its first launch. It keeps only the haptics and sound switches and the
 // ad-removal purchase; the store loses every other key, and the data folder every file and
 // folder (the mission saves, the event files, the backups) except the store's own file and the
-// lock the running game holds on the folder.
+// lock the running game holds on the folder. The reminders still pending are cancelled.
 #pragma once
 
 #include "platform/engine/behaviour.h"
@@ -16,8 +16,9 @@ public:
     float waitSeconds = 1.0f;
 
     void Start() override;
-    /// The wipe itself: the three kept values are read, the store emptied, the mission saves
-    /// and every other file of the data folder deleted, and the three written back.
+    /// The wipe itself: the pending reminders cancelled, the three kept values read, the store
+    /// emptied, the mission saves and every other file of the data folder deleted, and the
+    /// three written back.
     static void WipeProgress();
 
 private:

@@ -7,6 +7,7 @@
 #include "core/player_currency.h"
 #include "core/sessions.h"
 #include "goals/mission_manager.h"
+#include "liveops/game_notification_manager.h"
 #include "monetisation/ads_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/store/data_folder.h"
@@ -105,6 +106,10 @@ TEST_F(ResetFromSettings, TheGameStartsAsNewWithTheSoundStillOff) {
     AdsManager::SetAdsRemoved(true);
     Prefs::SetInt(Sessions::SESSION_COUNT, 4);
     std::ofstream(data / "stray.txt") << "x";
+    GameNotificationManager::Active()->ScheduleWheelNotificator(4);
+    const int reminder = std::stoi(GameNotificationManager::Active()->Identifier(Reminder::Wheel));
+    ASSERT_EQ(Services::Notifications().CheckScheduleStatus(reminder),
+              NotificationStatus::Scheduled);
     StepSeconds(1.0);
     ASSERT_GT(UpgradeManager::Active()->ButtonValueUpgrade()->level(), 0);
 
@@ -122,6 +127,8 @@ TEST_F(ResetFromSettings, TheGameStartsAsNewWithTheSoundStillOff) {
     EXPECT_EQ(UpgradeManager::Active()->ButtonValueUpgrade()->level(), 0);
     EXPECT_TRUE(Sessions::IsFirstLogin());
     EXPECT_FALSE(std::filesystem::exists(data / "stray.txt"));
+    EXPECT_NE(Services::Notifications().CheckScheduleStatus(reminder),
+              NotificationStatus::Scheduled);
     EXPECT_EQ(Prefs::GetInt("VOLUME_STATUS", -1), 0);
     EXPECT_EQ(Prefs::GetInt("HAPTICS_STATUS", -1), 1);
     EXPECT_TRUE(AdsManager::IsAdsRemoved());
