@@ -48,11 +48,24 @@ void BM_BigNumberCompare(benchmark::State& state) {
 void BM_BigNumberEquals(benchmark::State& state) {
     RunPairs(state, [](const BigNumber& a, const BigNumber& b) { return a == b; });
 }
+// Every pair of the operands per iteration (256 comparisons, their results summed), so the
+// benchmark's own loop costs little beside the comparison; the time is per iteration.
+void BM_BigNumberCompareAllPairs(benchmark::State& state) {
+    for (auto _ : state) {
+        int sum = 0;
+        for (const BigNumber& a : kValues) {
+            for (const BigNumber& b : kValues)
+                sum += BigNumber::Compare(a, b);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
 BENCHMARK(BM_BigNumberAdd);
 BENCHMARK(BM_BigNumberSubtract);
 BENCHMARK(BM_BigNumberMultiply);
 BENCHMARK(BM_BigNumberDivide);
 BENCHMARK(BM_BigNumberCompare);
+BENCHMARK(BM_BigNumberCompareAllPairs);
 BENCHMARK(BM_BigNumberEquals);
 
 // One value per run (the argument indexes kValues), so a slow shape cannot hide in an average.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ostream>
 
@@ -10,13 +11,12 @@
 
 namespace {
 
-constexpr std::string_view kStandardNames[] = {"",   "K",  "M",  "B",  "T",  "Qa",
-                                               "Qi", "Sx", "Sp", "Oc", "No", "De"};
-constexpr uint32_t kLastStandardName = 11;
 // "ᵗʰ" in UTF-8: marks a negative magnitude (a fraction of a unit).
 constexpr std::string_view kNegativeMagnitudeSuffix = "\xe1\xb5\x97\xca\xb0";
 constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz";
+constexpr uint32_t kLastStandardName = 11;
 constexpr int kMaxLetters = 7;  // 26^7 letter names cover every 32-bit magnitude.
+constexpr size_t kLongestName = kMaxLetters + kNegativeMagnitudeSuffix.size();
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -24,135 +24,178 @@ constexpr int kMaxDecimals = 15;
 // Below this every double converts to int64 exactly after truncation and keeps its fraction.
 constexpr double kWholeDigitsLimit = 1e15;
 
-// The display text is assembled here, on the stack, then copied out. Room for the longest text a
-// normal-form value produces and for any fallback text cut to size.
-class TextBuilder {
-public:
-    static constexpr size_t kCapacity = 64;
+// The display text is written into a buffer of kTextRoom bytes. The writers below take and
+// return the write position. Each writes a bounded number of bytes, so they need no bounds
+// checks: at most 21 bytes for a fixed-point text (sign, 15 digits, point) and 5 + kLongestName
+// for a truncated coefficient with its name, plus the 4-byte stores of the tables below. General
+// formatting, for values no normal form holds, is cut to the room that is left.
+constexpr size_t kTextRoom = BigNumber::kMaxTextLength;
 
-    void Put(char c) {
-        if (length < sizeof(data)) data[length++] = c;
-    }
-    void Put(std::string_view text) {
-        const size_t count = std::min(text.size(), sizeof(data) - length);
-        std::memcpy(data + length, text.data(), count);
-        length += count;
-    }
-    void PutZeros(int count) {
-        for (int i = 0; i < count; ++i)
-            Put('0');
-    }
-    /// Writes the decimal digits of `value`; returns how many.
-    int PutDigits(uint64_t value) {
-        char digits[20];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        for (int i = count - 1; i >= 0; --i)
-            Put(digits[i]);
-        return count;
-    }
-    /// Text made by general formatting, for values the fast paths do not cover.
-    template <class... Args>
-    void PutFormatted(fmt::format_string<Args...> format, Args&&... args) {
-        const auto result = fmt::format_to_n(data + length, sizeof(data) - length, format,
-                                             std::forward<Args>(args)...);
-        length = static_cast<size_t>(result.out - data);
-    }
-
-    /// `x` with `decimals` decimals, rounded to nearest with halves away from zero.
-    void PutFixed(double x, int decimals);
-    /// The coefficient's whole part and, below three digits, its truncated fraction ("1.50").
-    void PutTruncated(double coefficient);
-    void PutMagnitudeName(int32_t magnitude);
-
-    size_t CopyTo(char* buffer, size_t capacity) const {
-        const size_t count = std::min(length, capacity);
-        std::memcpy(buffer, data, count);
-        return count;
-    }
-
-private:
-    char data[kCapacity];
-    size_t length = 0;
+/// A short text stored in four bytes, written with one store: the bytes past `length` are
+/// scratch that the next write covers.
+struct Chunk {
+    char bytes[4];
+    uint8_t length;
 };
 
-void TextBuilder::PutFixed(double x, int decimals) {
+/// The decimal digits of 0 … 999, the whole parts of the coefficients of normal form.
+constexpr auto kDigits = [] {
+    std::array<Chunk, 1000> table{};
+    for (uint32_t i = 0; i < table.size(); ++i) {
+        Chunk& chunk = table[i];
+        const uint32_t digits[3] = {i / 100, i / 10 % 10, i % 10};
+        const int first = i >= 100 ? 0 : i >= 10 ? 1 : 2;
+        for (int d = first; d < 3; ++d)
+            chunk.bytes[chunk.length++] = static_cast<char>('0' + digits[d]);
+    }
+    return table;
+}();
+
+/// The names of magnitudes 0 … 11.
+constexpr Chunk kStandardNames[] = {
+    {{}, 0},         {{'K'}, 1},      {{'M'}, 1},      {{'B'}, 1},
+    {{'T'}, 1},      {{'Q', 'a'}, 2}, {{'Q', 'i'}, 2}, {{'S', 'x'}, 2},
+    {{'S', 'p'}, 2}, {{'O', 'c'}, 2}, {{'N', 'o'}, 2}, {{'D', 'e'}, 2},
+};
+
+char* Put(char* out, const Chunk& chunk) {
+    std::memcpy(out, chunk.bytes, sizeof(chunk.bytes));
+    return out + chunk.length;
+}
+
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+/// Decimal digits of `value` from 1000 up.
+[[gnu::noinline]] char* PutLongDigits(char* out, uint64_t value) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count - 1; i >= 0; --i)
+        *out++ = digits[i];
+    return out;
+}
+
+/// Decimal digits of `value` (at most 20).
+char* PutDigits(char* out, uint64_t value) {
+    if (value < kDigits.size()) return Put(out, kDigits[value]);
+    return PutLongDigits(out, value);
+}
+
+/// Text made by general formatting into the `room` bytes at `out`, cut to fit.
+template <class... Args>
+char* PutFormatted(char* out, size_t room, fmt::format_string<Args...> format, Args&&... args) {
+    return fmt::format_to_n(out, room, format, std::forward<Args>(args)...).out;
+}
+
+/// `x` rounded to a whole number, halves away from zero; `out` is the start of the buffer.
+char* PutRounded(char* out, double x) {
+    if (!(std::fabs(x) < kWholeDigitsLimit)) return PutFormatted(out, kTextRoom, "{:.0f}", x);
+    int64_t rounded = static_cast<int64_t>(x);
+    if (std::fabs(x - static_cast<double>(rounded)) >= 0.5) rounded += x > 0.0 ? 1 : -1;
+    if (rounded < 0) *out++ = '-';
+    return PutDigits(out, rounded < 0 ? 0 - static_cast<uint64_t>(rounded) : rounded);
+}
+
+/// `x` with `decimals` (1 or more) decimals, rounded to nearest with halves away from zero;
+/// `out` is the start of the buffer.
+char* PutFixed(char* out, double x, int decimals) {
     const double scale = kPowersOfTen[decimals];
     const double scaled = x * scale;
-    if (!(std::fabs(scaled) < kWholeDigitsLimit)) {
-        PutFormatted("{:.{}f}", x, decimals);
-        return;
-    }
+    if (!(std::fabs(scaled) < kWholeDigitsLimit))
+        return PutFormatted(out, kTextRoom, "{:.{}f}", x, decimals);
     int64_t rounded = static_cast<int64_t>(scaled);
     const double fraction = std::fabs(scaled - static_cast<double>(rounded));
     bool awayFromZero = fraction > 0.5;
     if (fraction == 0.5) {
         // The product may have been rounded onto the half; the exact product decides.
-        const double error = decimals == 0 ? 0.0 : std::fma(x, scale, -scaled);
+        const double error = std::fma(x, scale, -scaled);
         awayFromZero = error == 0.0 || (error > 0.0) == (scaled > 0.0);
     }
     if (awayFromZero) rounded += scaled > 0.0 ? 1 : -1;
 
-    if (rounded < 0) Put('-');
+    if (rounded < 0) *out++ = '-';
     const uint64_t digits = rounded < 0 ? 0 - static_cast<uint64_t>(rounded) : rounded;
     const auto unit = static_cast<uint64_t>(scale);
-    PutDigits(digits / unit);
-    if (decimals > 0) {
-        Put('.');
-        const uint64_t part = digits % unit;
-        int width = 1;
-        for (uint64_t rest = part; rest >= 10; rest /= 10)
-            ++width;
-        PutZeros(decimals - width);
-        PutDigits(part);
-    }
+    out = PutDigits(out, digits / unit);
+    *out++ = '.';
+    const uint64_t part = digits % unit;
+    int width = 1;
+    for (uint64_t rest = part; rest >= 10; rest /= 10)
+        ++width;
+    for (int i = width; i < decimals; ++i)
+        *out++ = '0';
+    return PutDigits(out, part);
 }
 
-void TextBuilder::PutTruncated(double coefficient) {
+/// The coefficient's whole part and, below three digits, its truncated fraction ("1.50"); `out`
+/// is the start of the buffer.
+char* PutTruncated(char* out, double coefficient) {
     // A coefficient that stands for a short decimal (1200 is 1.2 thousands) is often stored a
     // hair below it (1.19999...); nudge it up by far less than the last shown digit so that
     // truncating does not drop a digit the value really has.
-    coefficient += std::copysign(std::fabs(coefficient) * 1e-12, coefficient);
-    if (!(std::fabs(coefficient) < kWholeDigitsLimit)) {
-        PutFormatted("{:.0f}", std::trunc(coefficient));
-        return;
+    coefficient += coefficient * 1e-12;
+    const double size = std::fabs(coefficient);
+    // Four digits or more (only a coefficient nudged up to 1000, or one of no normal form): the
+    // whole part alone.
+    if (!(size < 1000.0))
+        return PutFormatted(out, kTextRoom - kLongestName, "{:.0f}", std::trunc(coefficient));
+    if (coefficient < 0.0) *out++ = '-';
+    const auto whole = static_cast<uint32_t>(size);
+    out = Put(out, kDigits[whole]);
+    if (whole >= 100) return out;
+    // One or two decimals, truncated; none when they are all zero.
+    const double rest = size - static_cast<double>(whole);
+    if (whole >= 10) {
+        const auto tenths = static_cast<uint32_t>(rest * 10.0);
+        if (tenths == 0) return out;
+        out[0] = '.';
+        out[1] = static_cast<char>('0' + tenths);
+        return out + 2;
     }
-    const int64_t whole = static_cast<int64_t>(coefficient);
-    if (coefficient < 0.0) Put('-');
-    const int written = PutDigits(whole < 0 ? 0 - static_cast<uint64_t>(whole) : whole);
-    if (written >= 3) return;
-    const int decimals = 3 - written;
-    const auto fraction = static_cast<uint64_t>(
-        std::fabs(coefficient - static_cast<double>(whole)) * kPowersOfTen[decimals]);
-    if (fraction == 0) return;
-    Put('.');
-    int width = 1;
-    for (uint64_t rest = fraction; rest >= 10 && width < decimals; rest /= 10)
-        ++width;
-    PutZeros(decimals - width);
-    PutDigits(fraction);
+    const auto hundredths = static_cast<uint32_t>(rest * 100.0);
+    if (hundredths == 0) return out;
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + hundredths / 10);
+    out[2] = static_cast<char>('0' + hundredths % 10);
+    return out + 3;
 }
 
-void TextBuilder::PutMagnitudeName(int32_t magnitude) {
-    const uint32_t m = magnitude < 0 ? 0u - static_cast<uint32_t>(magnitude) : magnitude;
-    if (m == 0) return;
-    if (m <= kLastStandardName) {
-        Put(kStandardNames[m]);
-    } else {
-        // Spreadsheet column order: a … z, aa … zz, aaa …, counted from 12 = a.
-        char letters[kMaxLetters];
-        int count = 0;
-        for (uint32_t n = m - kLastStandardName; n > 0; n /= 26) {
-            --n;
-            letters[count++] = kAlphabet[n % 26];
-        }
-        for (int i = count - 1; i >= 0; --i)
-            Put(letters[i]);
+/// The 676 pairs of letters "aa" … "zz", in order.
+constexpr auto kLetterPairs = [] {
+    std::array<std::array<char, 2>, 26 * 26> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = {kAlphabet[i / 26], kAlphabet[i % 26]};
+    return table;
+}();
+
+/// The letter name of magnitude `m` (12 or more), in spreadsheet column order: a … z, aa … zz,
+/// aaa …, counted from 12 = a. That is bijective base 26 of m − 11; two letters at a time, since
+/// n ≥ 27 ends in the pair (n − 27) mod 676 and leaves (n − 27) ÷ 676 before it.
+[[gnu::noinline]] char* PutLetters(char* out, uint32_t m) {
+    char letters[kMaxLetters + 1];
+    char* first = letters + sizeof(letters);
+    uint32_t n = m - kLastStandardName;
+    for (; n >= 27; n = (n - 27) / 676) {
+        first -= 2;
+        std::memcpy(first, kLetterPairs[(n - 27) % 676].data(), 2);
     }
-    if (magnitude < 0) Put(kNegativeMagnitudeSuffix);
+    if (n > 0) *--first = kAlphabet[n - 1];
+    const auto count = static_cast<size_t>(letters + sizeof(letters) - first);
+    std::memcpy(out, first, count);
+    return out + count;
+}
+
+char* PutMagnitudeName(char* out, int32_t magnitude) {
+    const uint32_t m = magnitude < 0 ? 0u - static_cast<uint32_t>(magnitude) : magnitude;
+    out = m <= kLastStandardName ? Put(out, kStandardNames[m]) : PutLetters(out, m);
+    if (magnitude < 0) out = Put(out, kNegativeMagnitudeSuffix);
+    return out;
 }
 
 /// Decimals of a fixed-point format: "F1" and no format give 1, "F0" 0, "Fn" n, "F" 2.
@@ -180,28 +223,42 @@ double BigNumber::ToDouble() const {
     return coefficient * std::pow(1000.0, magnitude);
 }
 
-size_t BigNumber::WriteTo(char* buffer, size_t capacity, std::string_view format) const {
-    TextBuilder text;
-    const uint32_t m = magnitude < 0 ? 0u - static_cast<uint32_t>(magnitude) : magnitude;
-    if (std::isnan(coefficient)) {
-        text.Put("NaN");
-    } else if (std::isinf(coefficient)) {
-        text.Put(coefficient > 0.0 ? "Infinity" : "-Infinity");
-    } else if (m == 0) {
-        text.PutFixed(coefficient, 0);
-    } else if (m == 1 && coefficient < 1.0) {
-        // A part of a thousand (after arithmetic, 0.3K) reads as the plain number 300.0.
-        text.PutFixed(coefficient * 1000.0, FixedDecimals(format));
-    } else {
-        text.PutTruncated(coefficient);
-        text.PutMagnitudeName(magnitude);
+namespace {
+
+/// Writes the display text at the start of a buffer of kTextRoom bytes; returns its end.
+char* BuildText(char* out, const BigNumber& value, std::string_view format) {
+    const double coefficient = value.coefficient;
+    const uint32_t m = value.magnitude < 0 ? 0u - static_cast<uint32_t>(value.magnitude)
+                                           : static_cast<uint32_t>(value.magnitude);
+    if (!std::isfinite(coefficient))
+        return Put(out, std::isnan(coefficient) ? "NaN"
+                        : coefficient > 0.0     ? "Infinity"
+                                                : "-Infinity");
+    if (m == 0) return PutRounded(out, coefficient);
+    // A part of a thousand (after arithmetic, 0.3K) reads as the plain number 300.0.
+    if (m == 1 && coefficient < 1.0) {
+        const int decimals = FixedDecimals(format);
+        return decimals == 0 ? PutRounded(out, coefficient * 1000.0)
+                             : PutFixed(out, coefficient * 1000.0, decimals);
     }
-    return text.CopyTo(buffer, capacity);
+    return PutMagnitudeName(PutTruncated(out, coefficient), value.magnitude);
+}
+
+}  // namespace
+
+size_t BigNumber::WriteTo(char* buffer, size_t capacity, std::string_view format) const {
+    if (capacity >= kTextRoom)
+        return static_cast<size_t>(BuildText(buffer, *this, format) - buffer);
+    char text[kTextRoom];
+    const auto length = static_cast<size_t>(BuildText(text, *this, format) - text);
+    const size_t count = std::min(length, capacity);
+    std::memcpy(buffer, text, count);
+    return count;
 }
 
 std::string BigNumber::ToString(std::string_view format) const {
-    char buffer[TextBuilder::kCapacity];
-    return std::string(buffer, WriteTo(buffer, sizeof(buffer), format));
+    char text[kTextRoom];
+    return std::string(text, BuildText(text, *this, format));
 }
 
 std::string BigNumber::ToDebugString() const {

@@ -9,6 +9,7 @@
 // to every value, is == to none, and displays as "NaN".
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,8 @@ public:
     /// when no format is given).
     std::string ToString(std::string_view format = {}) const;
     /// Writes the display text into `buffer` without allocating; returns the bytes written (at
-    /// most `capacity`, cut short when it does not fit; no terminating NUL).
+    /// most `capacity`, cut short when it does not fit; no terminating NUL). With a capacity of
+    /// kMaxTextLength or more, bytes past the text may be overwritten too.
     size_t WriteTo(char* buffer, size_t capacity, std::string_view format = {}) const;
     /// "(c:1.5 m:1)": both fields, for logs and test messages.
     std::string ToDebugString() const;
@@ -168,26 +170,18 @@ inline BigNumber operator-(const BigNumber& a, const BigNumber& b) {
 }
 
 inline int BigNumber::Compare(const BigNumber& a, const BigNumber& b) {
-    if (b.coefficient <= 0.0 && a.coefficient > 0.0) return 1;
-    if (b.coefficient >= 0.0 && a.coefficient < 0.0) return -1;
-    double ac = a.coefficient;
-    double bc = b.coefficient;
-    const int64_t d = int64_t{a.magnitude} - b.magnitude;
-    // Past the table the larger magnitude dominates: its coefficient counts as infinitely large
-    // (a zero stays zero, so zero still sits between the positive and the negative values).
-    const auto dominant = [](double c) { return c > 0.0 ? HUGE_VAL : c < 0.0 ? -HUGE_VAL : c; };
-    if (d >= kPowersOf1000Count) {
-        ac = dominant(ac);
-    } else if (d >= 1) {
-        ac *= kPowersOf1000[d];
-    } else if (d <= -kPowersOf1000Count) {
-        bc = dominant(bc);
-    } else if (d <= -1) {
-        bc *= kPowersOf1000[-d];
-    }
-    if (ac > bc) return 1;
-    if (ac < bc) return -1;
-    return 0;
+    // Scale the coefficient of the larger magnitude to the smaller one. In normal form
+    // 0.01 ≤ |coefficient| < 1000, so two or more magnitudes apart the larger magnitude already
+    // wins: scaling by 1000^2 puts it past every coefficient of the other, as 1000^d would, and
+    // the tables stop there. Opposite signs and zeros keep their sign through the scaling; a NaN
+    // fails both tests and compares equal. No branches: the game compares constantly.
+    static constexpr double kScaleA[5] = {1.0, 1.0, 1.0, 1e3, 1e6};
+    static constexpr double kScaleB[5] = {1e6, 1e3, 1.0, 1.0, 1.0};
+    const size_t row =
+        static_cast<size_t>(std::clamp<int64_t>(int64_t{a.magnitude} - b.magnitude, -2, 2) + 2);
+    const double ac = a.coefficient * kScaleA[row];
+    const double bc = b.coefficient * kScaleB[row];
+    return (ac > bc) - (ac < bc);
 }
 
 inline bool BigNumber::Equals(const BigNumber& other) const {

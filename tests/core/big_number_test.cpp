@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/log/log.h"
 
@@ -328,6 +332,157 @@ TEST(BigNumber, DebugTextAndConversions) {
         EXPECT_DOUBLE_EQ(scientific.coefficient, c.coefficient) << c.value;
         EXPECT_EQ(scientific.magnitude, c.magnitude) << c.value;
     }
+}
+
+// Slow, literal versions of the ordering and the display text, to hold the fast ones to.
+
+int ReferenceCompare(const BigNumber& a, const BigNumber& b) {
+    if (b.coefficient <= 0.0 && a.coefficient > 0.0) return 1;
+    if (b.coefficient >= 0.0 && a.coefficient < 0.0) return -1;
+    double ac = a.coefficient;
+    double bc = b.coefficient;
+    const int64_t d = int64_t{a.magnitude} - b.magnitude;
+    if (d >= 16) return ac == 0.0 ? (bc < 0.0 ? 1 : bc > 0.0 ? -1 : 0) : (ac > 0.0 ? 1 : -1);
+    if (d <= -16) return bc == 0.0 ? (ac < 0.0 ? -1 : ac > 0.0 ? 1 : 0) : (bc > 0.0 ? -1 : 1);
+    if (d >= 1) ac *= std::pow(1000.0, static_cast<double>(d));
+    if (d <= -1) bc *= std::pow(1000.0, static_cast<double>(-d));
+    return ac > bc ? 1 : ac < bc ? -1 : 0;
+}
+
+/// The letter name by its seven slots, as the game was first written.
+std::string ReferenceLetters(uint32_t m) {
+    int64_t powers[7];
+    int64_t sums[7];
+    powers[0] = 1;
+    sums[0] = 0;
+    for (int p = 1; p < 7; ++p) {
+        powers[p] = powers[p - 1] * 26;
+        sums[p] = sums[p - 1] + powers[p];
+    }
+    char slots[7] = {};
+    int64_t r = int64_t{m} - 12;
+    bool started = false;
+    for (int p = 6; p >= 0; --p) {
+        const int j = 6 - p;
+        if (sums[p] > r) {
+            if (started) {
+                slots[j] = 'z';
+                --slots[j - 1];
+            }
+            started = false;
+            continue;
+        }
+        const int64_t q = std::min<int64_t>(r / powers[p], 26);
+        r -= powers[p] * q;
+        const int64_t letter = p == 0 ? q : q - 1;
+        if (started || q > 0 || p == 0) {  // the last slot always holds a letter
+            slots[j] = static_cast<char>('a' + letter);
+            started = true;
+        } else {
+            started = false;
+        }
+    }
+    std::string name;
+    for (char slot : slots)
+        if (slot != 0) name += slot;
+    return name;
+}
+
+std::string ReferenceName(int32_t magnitude) {
+    static const char* const kNames[] = {"",   "K",  "M",  "B",  "T",  "Qa",
+                                         "Qi", "Sx", "Sp", "Oc", "No", "De"};
+    const uint32_t m = magnitude < 0 ? 0u - static_cast<uint32_t>(magnitude) : magnitude;
+    std::string name = m <= 11 ? kNames[m] : ReferenceLetters(m);
+    if (magnitude < 0) name += "\u1D57\u02B0";
+    return name;
+}
+
+/// `x` with `decimals` decimals, halves away from zero, judged on the exact product (the wider
+/// floating type holds x × 10^decimals exactly for up to three decimals).
+std::string ReferenceFixed(double x, int decimals) {
+    const long double scaled = std::roundl(static_cast<long double>(x) * std::pow(10.0L, decimals));
+    std::string digits = fmt::format("{:.0f}", std::fabs(static_cast<double>(scaled)));
+    if (decimals > 0) {
+        digits.insert(
+            0, static_cast<size_t>(std::max(0, decimals + 1 - static_cast<int>(digits.size()))),
+            '0');
+        digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+    }
+    return (scaled < 0 ? "-" : "") + digits;
+}
+
+std::string ReferenceText(const BigNumber& value, int decimals) {
+    const double c = value.coefficient;
+    const uint32_t m =
+        value.magnitude < 0 ? 0u - static_cast<uint32_t>(value.magnitude) : value.magnitude;
+    if (std::isnan(c)) return "NaN";
+    if (m == 0) return ReferenceFixed(c, 0);
+    if (m == 1 && c < 1.0) return ReferenceFixed(c * 1000.0, decimals);
+    // Truncated digits, after the nudge that keeps short decimals (1.2 stored as 1.1999...).
+    const double nudged = c + c * 1e-12;
+    const double whole = std::trunc(nudged);
+    std::string text = (nudged < 0.0 ? "-" : "") + fmt::format("{:.0f}", std::fabs(whole));
+    const int written = static_cast<int>(text.size()) - (nudged < 0.0 ? 1 : 0);
+    if (written < 3) {
+        const int k = 3 - written;
+        const auto f = static_cast<int64_t>(std::fabs(nudged - whole) * std::pow(10.0, k));
+        if (f > 0) text += "." + fmt::format("{:0{}}", f, k);
+    }
+    return text + ReferenceName(value.magnitude);
+}
+
+/// Values of every shape: short decimals stored a hair off, parts of a thousand, negatives,
+/// values near the ends of the coefficient range, letter names and the ends of the magnitudes,
+/// and sums and differences that leave coefficients below 1.
+std::vector<BigNumber> ManyValues() {
+    std::vector<double> coefficients = {0.0,   0.01,  0.0105, 0.3,    0.5,     0.999,  1.0,
+                                        1.009, 1.01,  1.19,   1.2,    1.5,     2.5,    4.1,
+                                        9.99,  10.0,  10.35,  12.345, 99.95,   100.0,  123.9,
+                                        523.7, 999.0, 999.5,  999.9,  999.999, 0.0125, 0.2505};
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 60; ++i)
+        coefficients.push_back(std::pow(10.0, unit(random) * 5.0 - 2.0));
+    const int32_t magnitudes[] = {0,         1,         2,   3,  4,   5,   10,    11,
+                                  12,        37,        38,  63, 64,  713, 714,   18289,
+                                  18290,     123456,    -1,  -2, -12, -38, 20000, 2'000'000'000,
+                                  INT32_MAX, INT32_MIN, 100, 102};
+    std::vector<BigNumber> values;
+    for (double c : coefficients) {
+        for (int32_t m : magnitudes) {
+            values.emplace_back(c, m);
+            values.emplace_back(-c, m);
+        }
+    }
+    for (size_t i = 0; i + 1 < 400; ++i) {
+        values.push_back(values[i * 7 % values.size()] + values[(i * 13 + 5) % values.size()]);
+        values.push_back(values[i * 11 % values.size()] - values[(i * 3 + 1) % values.size()]);
+    }
+    values.push_back(BigNumber::Zero() / BigNumber::Zero());
+    return values;
+}
+
+TEST(BigNumber, OrderingAndDisplayMatchTheLiteralRules) {
+    const std::vector<BigNumber> values = ManyValues();
+    int mismatches = 0;
+    for (const BigNumber& value : values) {
+        for (const auto& [format, decimals] : {std::pair{"", 1}, {"F0", 0}, {"F1", 1}, {"F2", 2}}) {
+            const std::string expected = ReferenceText(value, decimals);
+            if (value.ToString(format) != expected && ++mismatches <= 20)
+                ADD_FAILURE() << value << " format \"" << format << "\" shows "
+                              << value.ToString(format) << ", expected " << expected;
+        }
+    }
+    for (size_t i = 0; i < values.size(); i += 3) {
+        for (size_t j = 0; j < values.size(); j += 5) {
+            const BigNumber& a = values[i];
+            const BigNumber& b = values[j];
+            if (BigNumber::Compare(a, b) != ReferenceCompare(a, b) && ++mismatches <= 20)
+                ADD_FAILURE() << a << " vs " << b << ": " << BigNumber::Compare(a, b)
+                              << ", expected " << ReferenceCompare(a, b);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
