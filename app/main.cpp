@@ -13,6 +13,7 @@
 //
 // Remote values given with --remote are handed to the services layer as they are: one that is
 // not "key=value" gets one error line there and the run goes on with the other values.
+#include "core/number_notation.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/run_summary.h"
 #include "platform/engine/scene_manager.h"
@@ -89,6 +90,9 @@ struct Options {
     std::string timelineSvg;
     /// Debug console commands to run once the game is up, in order.
     std::vector<std::string> debug;
+    /// How numbers are shown, kept as the player's choice ("suffix", "scientific",
+    /// "engineering"; empty: as stored).
+    std::string notation;
 };
 
 // Fills `options` from the command line. Returns the exit code when the program should stop
@@ -186,6 +190,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(knownCommand)
         ->allow_extra_args(false)
         ->excludes(showcaseOption);
+    app.add_option("--notation", options.notation,
+                   "Show numbers as suffix (1.50K), scientific (1.50e3) or engineering (12.3e42), "
+                   "kept as the player's choice")
+        ->check(CLI::IsMember({"suffix", "scientific", "engineering"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -382,6 +390,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = OpenStore(world, options);
         // The window goes back where the player left it (the place is in the store).
         if (window) WindowPlacement::Attach();
+        if (const auto notation = NumberNotations::FromName(options.notation))
+            NumberNotations::Set(*notation);
         StartServices(world, options, folder, window);
         CoinShowcase* showcase = nullptr;
         RegisterScenes(options, showcase);
@@ -399,6 +409,7 @@ int main(int argc, char** argv) {
         world.Quit();
 
         summary = RunSummary::Current().Build();
+        summary["number_notation"] = NumberNotations::Name(NumberNotations::Display());
         if (showcase != nullptr) showcase->Report(times).WriteTo(summary);
         summary["frames"] = Time::frameCount();
         summary["game_seconds"] = Time::timeAsDouble();

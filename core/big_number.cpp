@@ -1,5 +1,7 @@
 #include "core/big_number.h"
 
+#include "core/number_notation.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -225,8 +227,49 @@ double BigNumber::ToDouble() const {
 
 namespace {
 
+/// Scientific or engineering notation of a value of magnitude m ≠ 0: three significant digits,
+/// truncated after the same nudge as the suffixes, and the exponent of ten, in steps of three
+/// for engineering ("1.50e3", "12.3e42"); `out` is the start of the buffer.
+char* PutExponent(char* out, double coefficient, int32_t magnitude, NumberNotation notation) {
+    coefficient += coefficient * 1e-12;
+    const double size = std::fabs(coefficient);
+    // The power of ten of the first digit: normal form keeps 0.01 ≤ size < 1000 (and the nudge
+    // may reach 1000).
+    const int power = size >= 1000.0  ? 3
+                      : size >= 100.0 ? 2
+                      : size >= 10.0  ? 1
+                      : size >= 1.0   ? 0
+                      : size >= 0.1   ? -1
+                                      : -2;
+    static constexpr double kToThreeDigits[] = {1e4, 1e3, 1e2, 1e1, 1e0, 1e-1};
+    auto digits = static_cast<uint32_t>(size * kToThreeDigits[power + 2]);
+    int64_t exponent = int64_t{3} * magnitude + power;
+    if (digits >= 1000) {  // a product rounded up to the next power
+        digits /= 10;
+        ++exponent;
+    }
+    digits = std::max<uint32_t>(digits, 100);
+    // Digits before the point: one, or up to three so that the exponent is a multiple of three.
+    int whole = 1;
+    if (notation == NumberNotation::Engineering) {
+        const int64_t remainder = ((exponent % 3) + 3) % 3;
+        whole += static_cast<int>(remainder);
+        exponent -= remainder;
+    }
+    if (coefficient < 0.0) *out++ = '-';
+    const char* const text = kDigits[digits].bytes;
+    for (int i = 0; i < 3; ++i) {
+        if (i == whole) *out++ = '.';
+        *out++ = text[i];
+    }
+    *out++ = 'e';
+    if (exponent < 0) *out++ = '-';
+    return PutDigits(out, exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : exponent);
+}
+
 /// Writes the display text at the start of a buffer of kTextRoom bytes; returns its end.
-char* BuildText(char* out, const BigNumber& value, std::string_view format) {
+char* BuildText(char* out, const BigNumber& value, std::string_view format,
+                NumberNotation notation) {
     const double coefficient = value.coefficient;
     const uint32_t m = value.magnitude < 0 ? 0u - static_cast<uint32_t>(value.magnitude)
                                            : static_cast<uint32_t>(value.magnitude);
@@ -235,30 +278,68 @@ char* BuildText(char* out, const BigNumber& value, std::string_view format) {
                         : coefficient > 0.0     ? "Infinity"
                                                 : "-Infinity");
     if (m == 0) return PutRounded(out, coefficient);
-    // A part of a thousand (after arithmetic, 0.3K) reads as the plain number 300.0.
-    if (m == 1 && coefficient < 1.0) {
+    // A part of a thousand (after arithmetic, 0.3K) reads as the plain number 300.0. The
+    // suffixes do the same for a part of a thousandth.
+    const bool plain = notation == NumberNotation::Suffix ? m == 1 : value.magnitude == 1;
+    if (plain && coefficient < 1.0) {
         const int decimals = FixedDecimals(format);
         return decimals == 0 ? PutRounded(out, coefficient * 1000.0)
                              : PutFixed(out, coefficient * 1000.0, decimals);
     }
+    if (notation != NumberNotation::Suffix)
+        return PutExponent(out, coefficient, value.magnitude, notation);
+    // A coefficient a hair below 1000 (1e300 is 999.99… × 1000^99) reaches 1000 with the nudge:
+    // it reads as 1 of the next name, not as four digits.
+    if (std::fabs(coefficient + coefficient * 1e-12) >= 1000.0 && value.magnitude < INT32_MAX)
+        return PutMagnitudeName(PutTruncated(out, coefficient / 1000.0), value.magnitude + 1);
     return PutMagnitudeName(PutTruncated(out, coefficient), value.magnitude);
 }
 
 }  // namespace
 
-size_t BigNumber::WriteTo(char* buffer, size_t capacity, std::string_view format) const {
+namespace {
+
+/// The notation of every display text; display is single-threaded, like the text it governs.
+NumberNotation displayNotation = NumberNotation::Suffix;
+
+size_t Write(const BigNumber& value, char* buffer, size_t capacity, std::string_view format,
+             NumberNotation notation) {
     if (capacity >= kTextRoom)
-        return static_cast<size_t>(BuildText(buffer, *this, format) - buffer);
+        return static_cast<size_t>(BuildText(buffer, value, format, notation) - buffer);
     char text[kTextRoom];
-    const auto length = static_cast<size_t>(BuildText(text, *this, format) - text);
+    const auto length = static_cast<size_t>(BuildText(text, value, format, notation) - text);
     const size_t count = std::min(length, capacity);
     std::memcpy(buffer, text, count);
     return count;
 }
 
+}  // namespace
+
+size_t BigNumber::WriteTo(char* buffer, size_t capacity, std::string_view format) const {
+    return Write(*this, buffer, capacity, format, displayNotation);
+}
+
 std::string BigNumber::ToString(std::string_view format) const {
+    return NumberNotations::Text(*this, displayNotation, format);
+}
+
+NumberNotation NumberNotations::Display() {
+    return displayNotation;
+}
+
+void NumberNotations::SetDisplay(NumberNotation notation) {
+    displayNotation = notation;
+}
+
+std::string NumberNotations::Text(const BigNumber& value, NumberNotation notation,
+                                  std::string_view format) {
     char text[kTextRoom];
-    return std::string(text, BuildText(text, *this, format));
+    return std::string(text, BuildText(text, value, format, notation));
+}
+
+size_t NumberNotations::WriteText(const BigNumber& value, NumberNotation notation, char* buffer,
+                                  size_t capacity, std::string_view format) {
+    return Write(value, buffer, capacity, format, notation);
 }
 
 std::string BigNumber::ToDebugString() const {

@@ -43,5 +43,5 @@ void PlayerBalanceUI::UpdateGold() {
 void PlayerBalanceUI::UpdateKeys() {
     const PlayerCurrency* currency = PlayerCurrency::Active();
     if (keyText == nullptr || currency == nullptr) return;
-    keyText->text = std::to_string(currency->TotalPlayerKeys());
+    keyText->text = BigNumber(currency->TotalPlayerKeys()).ToString();
 }

@@ -3,6 +3,7 @@
 #include "core/data_fields.h"
 #include "core/data_path.h"
 #include "core/data_readers.h"
+#include "core/number_notation.h"
 #include "core/ppfs.h"
 #include "core/upgrade.h"
 #include "platform/localization/localization.h"
@@ -113,7 +114,9 @@ const std::string& Achievement::EnglishTitle() {
 std::string Achievement::BuildTitle(bool english) {
     const std::string format =
         english ? Localization::GetIn(Localization::kEnglish, phrase) : Localization::Get(phrase);
-    const std::string goal = target.ToString("F0");
+    // The English title names the stored keys: it keeps the suffixes whatever the player reads.
+    const std::string goal = english ? NumberNotations::Text(target, NumberNotation::Suffix, "F0")
+                                     : target.ToString("F0");
     if (type == AchievementType::UpgradeLevel) {
         std::string name;
         if (relatedUpgrade != nullptr)
@@ -130,8 +133,9 @@ std::string Achievement::BuildTitle(bool english) {
 }
 
 std::string Achievement::Key(std::string_view prefix) {
-    return fmt::format("{}{}_{}_{}_{}", prefix, EnglishTitle(), target.ToString(),
-                       relatedUpgradeName, relatedCompanionName);
+    return fmt::format("{}{}_{}_{}_{}", prefix, EnglishTitle(),
+                       NumberNotations::Text(target, NumberNotation::Suffix), relatedUpgradeName,
+                       relatedCompanionName);
 }
 
 bool Achievement::IsClaimed() {

@@ -143,6 +143,7 @@ Object* WorldUI::BuildEntry() {
     ui->cpsText =
         WindowBuilder::Label(entry, "Income", {0.5f, 1.0f}, {300.0f, 50.0f}, {-20.0f, -130.0f}, "",
                              36.0f, kInk, TextAlignment::Center, true);
+    ui->cpsText->autoSize = true;  // an income in any notation stays on its line
     ui->isCurrentDisplay = Badge(entry, "Current", {0.3f, 0.7f, 0.35f, 1.0f},
                                  Localization::Get("world_current", "You are here"));
     ui->farmingDisplay = Badge(entry, "Farming", {0.95f, 0.6f, 0.15f, 1.0f},

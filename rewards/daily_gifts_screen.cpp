@@ -134,6 +134,7 @@ DailyLoginButtonView DayCard(Object* panel, int day, glm::vec2 size, glm::vec2 p
     view.rewardCountText =
         WindowBuilder::Label(card, "Count", {0.5f, 0.0f}, {size.x - 16.0f, 44.0f}, {0.0f, 8.0f}, "",
                              32.0f, kInk, TextAlignment::Center, true);
+    view.rewardCountText->autoSize = true;  // an amount in any notation stays in its box
     view.locked = LockedMark(card, size);
     view.claimed = ClaimedMark(card, size);
     return view;
@@ -186,6 +187,7 @@ FreeGiftButtonView GiftCard(Object* panel, int id) {
         WindowBuilder::Label(card, "Reward", {0.5f, 0.5f}, {kGiftSize.x - 10.0f, 50.0f},
                              {0.0f, -30.0f}, "", 32.0f, kWhite, TextAlignment::Center, true);
     view.rewardText->shadow = true;
+    view.rewardText->autoSize = true;  // an amount in any notation stays in its box
     WindowBuilder::Icon(card, "Video", WindowIcons::kVideo, {0.5f, 0.0f}, {64.0f, 64.0f},
                         {0.0f, 12.0f})
         ->raycastTarget = false;

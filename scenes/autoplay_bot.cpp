@@ -6,6 +6,7 @@
 #include "core/level_manager.h"
 #include "core/loading_manager.h"
 #include "core/lootable_currency.h"
+#include "core/number_notation.h"
 #include "core/player_currency.h"
 #include "core/raycast_button_push.h"
 #include "core/spawn_manager.h"
@@ -34,6 +35,7 @@
 #include "scenes/bot_goals.h"
 #include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
+#include "scenes/bot_notation.h"
 #include "scenes/bot_onboarding.h"
 #include "scenes/bot_pickups.h"
 #include "scenes/bot_pig.h"
@@ -95,6 +97,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotGoals::WriteSummary);
     RunSummary::Current().AddWriter(&BotLogin::WriteSummary);
     RunSummary::Current().AddWriter(&BotTasks::WriteSummary);
+    RunSummary::Current().AddWriter(&BotNotation::WriteSummary);
     RunSummary::Current().AddWriter(&BotSaves::WriteSummary);
     RunSummary::Current().AddWriter(&BotEffects::WriteSummary);
     RunSummary::Current().AddWriter(&BotReveal::WriteSummary);
@@ -147,6 +150,7 @@ void AutoplayBot::Tick() {
     // A mission's reward is taken the moment its claim button shows.
     if (BotMissions::CollectReward()) return;
     if (BotTasks::ClaimVault()) return;
+    if (BotNotation::Look()) return;
     // Pickups go away if nobody taps them: they come before the bot's own round.
     if (BotPickups::TapPickup(now)) return;
     if (BotCollection::TapCollectible(now)) return;
@@ -402,7 +406,8 @@ void AutoplayBot::WriteSummary(nlohmann::json& summary) {
     summary["pushes"] = bot->pushes;
     summary["coins_looted"] = bot->coinsLooted;
     if (const PlayerCurrency* currency = PlayerCurrency::Active()) {
-        summary["balance"] = currency->TotalCoinRawValueBalance().ToString();
+        summary["balance"] =
+            NumberNotations::Text(currency->TotalCoinRawValueBalance(), NumberNotation::Suffix);
     }
     if (UpgradeManager* upgrades = UpgradeManager::Active()) {
         summary["button_level"] = upgrades->ButtonValueUpgrade()->level();

@@ -1,5 +1,6 @@
 #include "scenes/bot_goals.h"
 
+#include "core/number_notation.h"
 #include "goals/achievement_manager.h"
 #include "goals/stat_manager.h"
 #include "liveops/adaptation.h"
@@ -44,6 +45,6 @@ void BotGoals::WriteSummary(nlohmann::json& summary) {
     if (stats == nullptr) return;
     nlohmann::json totals = nlohmann::json::object();
     for (const StatTotal& total : StatManager::AllTotals())
-        totals[total.key] = total.read(*stats).ToString();
+        totals[total.key] = NumberNotations::Text(total.read(*stats), NumberNotation::Suffix);
     summary["stats"] = std::move(totals);
 }

@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include "core/area_camera.h"
+#include "core/number_notation.h"
 
 #include "bonus/flappy_area.h"
 #include "bonus/rhythm_area.h"
@@ -41,6 +42,7 @@
 #include "scenes/debug_setup.h"
 #include "scenes/effects_setup.h"
 #include "scenes/goals_setup.h"
+#include "scenes/notation_setup.h"
 #include "scenes/onboarding_setup.h"
 #include "scenes/pile_display.h"
 #include "scenes/save_keeper.h"
@@ -359,6 +361,8 @@ void SetTheScene() {
 }  // namespace
 
 GameSceneParts GameScene::Build() {
+    // The store is open: every text built from here on is in the player's notation.
+    NumberNotations::Load();
     GameSceneParts parts;
     TableSceneOptions options;
     // The time manager's first frame starts upgrades, art style and button, in the game's order.
@@ -406,6 +410,7 @@ GameSceneParts GameScene::Build() {
     DebugSetup::Build(managers, parts.table.overlay->gameObject());
     SettingsSetup::Build(parts);
     EffectsSetup::Build(parts);
+    NotationSetup::Build();
     AdaptationSetup::Build(parts);
     return parts;
 }

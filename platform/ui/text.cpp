@@ -11,8 +11,11 @@ namespace {
 constexpr float kFitSlack = 0.01f;
 constexpr int kFitSteps = 10;
 
+/// Inside the rectangle, and with every word whole: a shrinking text would rather get smaller
+/// than split an amount across two lines.
 bool Fits(const TextLayout& layout, glm::vec2 size) {
-    return layout.Height() <= size.y + kFitSlack && layout.Width() <= size.x + kFitSlack;
+    return layout.Height() <= size.y + kFitSlack && layout.Width() <= size.x + kFitSlack &&
+           !layout.brokenWord;
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ public:
     bool wordWrap = true;
     /// Reads "<sprite=N>" and "<color=…>" markup.
     bool richText = true;
-    /// Shrinks the font, down to fontSizeMin, until the text fits its rectangle.
+    /// Shrinks the font, down to fontSizeMin, until the text fits its rectangle with every word
+    /// whole.
     bool autoSize = false;
     float fontSizeMin = 12.0f;
     /// Ems added between lines.

@@ -193,6 +193,7 @@ TextLayout TextLayout::Build(const RichText& text, const SpriteSet* sprites,
             for (; i < wordEnd; ++i) {
                 if (!current.empty() && WidthOf(current) + atoms[i].width > maxWidth) {
                     layout.lines.push_back(MakeLine(current, text));
+                    layout.brokenWord = true;
                 }
                 current.push_back(atoms[i]);
             }

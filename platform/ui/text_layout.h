@@ -56,6 +56,8 @@ struct TextLayout {
     /// Canvas units.
     float fontSize = 0.0f;
     float lineHeight = 0.0f;
+    /// Whether a word wider than the line had to be broken inside ("12.3e4" + "5" on the next).
+    bool brokenWord = false;
 
     /// The widest line.
     float Width() const;

@@ -337,6 +337,7 @@ TEST(BigNumber, DebugTextAndConversions) {
 // Slow, literal versions of the ordering and the display text, to hold the fast ones to.
 
 int ReferenceCompare(const BigNumber& a, const BigNumber& b) {
+    if (std::isnan(a.coefficient) || std::isnan(b.coefficient)) return 0;  // equal to every value
     if (b.coefficient <= 0.0 && a.coefficient > 0.0) return 1;
     if (b.coefficient >= 0.0 && a.coefficient < 0.0) return -1;
     double ac = a.coefficient;
@@ -418,8 +419,11 @@ std::string ReferenceText(const BigNumber& value, int decimals) {
     if (std::isnan(c)) return "NaN";
     if (m == 0) return ReferenceFixed(c, 0);
     if (m == 1 && c < 1.0) return ReferenceFixed(c * 1000.0, decimals);
-    // Truncated digits, after the nudge that keeps short decimals (1.2 stored as 1.1999...).
-    const double nudged = c + c * 1e-12;
+    // Truncated digits, after the nudge that keeps short decimals (1.2 stored as 1.1999...); a
+    // coefficient the nudge takes to 1000 reads as 1 of the next magnitude.
+    const bool carry = std::fabs(c + c * 1e-12) >= 1000.0 && value.magnitude < INT32_MAX;
+    const double shown = carry ? c / 1000.0 : c;
+    const double nudged = shown + shown * 1e-12;
     const double whole = std::trunc(nudged);
     std::string text = (nudged < 0.0 ? "-" : "") + fmt::format("{:.0f}", std::fabs(whole));
     const int written = static_cast<int>(text.size()) - (nudged < 0.0 ? 1 : 0);
@@ -428,7 +432,7 @@ std::string ReferenceText(const BigNumber& value, int decimals) {
         const auto f = static_cast<int64_t>(std::fabs(nudged - whole) * std::pow(10.0, k));
         if (f > 0) text += "." + fmt::format("{:0{}}", f, k);
     }
-    return text + ReferenceName(value.magnitude);
+    return text + ReferenceName(value.magnitude + (carry ? 1 : 0));
 }
 
 /// Values of every shape: short decimals stored a hair off, parts of a thousand, negatives,
@@ -457,6 +461,7 @@ std::vector<BigNumber> ManyValues() {
     for (size_t i = 0; i + 1 < 400; ++i) {
         values.push_back(values[i * 7 % values.size()] + values[(i * 13 + 5) % values.size()]);
         values.push_back(values[i * 11 % values.size()] - values[(i * 3 + 1) % values.size()]);
+        values.emplace_back(std::nextafter(1000.0, 0.0), static_cast<int32_t>(i % 9) - 4);
     }
     values.push_back(BigNumber::Zero() / BigNumber::Zero());
     return values;
