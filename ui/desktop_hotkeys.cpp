@@ -7,6 +7,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "ui/gui_manager.h"
+#include "ui/handanimations.h"
 
 #include <vector>
 
@@ -76,8 +77,11 @@ bool DesktopHotkeys::CloseTopWindow(GUIManager& gui) {
 }
 
 void DesktopHotkeys::OnKeyDown(Key key) {
-    // A text line has the keyboard (its own keys are for it, Escape too).
+    // A text line has the keyboard (its own keys are for it, Escape too); the hand-pose
+    // tester has the letters.
     if (Input::TextCaptured()) return;
+    if (key >= Key::A && key <= Key::Z && Object::FindObjectOfType<handanimations>() != nullptr)
+        return;
     GUIManager* gui = GUIManager::Active();
     switch (key) {
         case Key::Space: {

@@ -1,7 +1,8 @@
 // The keyboard on a desktop: space pushes the big button (as long as no window covers the
 // table), U, C, M and S press the upgrades, companions, map and shop buttons of the main screen
 // (so a button the feature reveal still hides does nothing yet), Escape presses the close button
-// of the window on top, and F11 switches full screen. Keys typed into a text line never count.
+// of the window on top, and F11 switches full screen. Keys typed into a text line never count,
+// and the letters are the hand-pose tester's while it runs.
 #pragma once
 
 #include "platform/engine/behaviour.h"
