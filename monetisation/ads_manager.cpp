@@ -5,6 +5,7 @@
 #include "monetisation/i_shop_timers.h"
 #include "platform/engine/hook.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
@@ -156,8 +157,20 @@ void AdsManager::HideBanner() {
 // Rewarded video
 // -----------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Whether the scene a reward was asked for in has been replaced since; says so once.
+bool SceneGone(int askedIn, const char* ad) {
+    if (SceneManager::ScenesBuilt() == askedIn) return false;
+    Log::Info("The {}'s reward was for a scene that has closed since; it is not paid", ad);
+    return true;
+}
+
+}  // namespace
+
 void AdsManager::ShowRewardVideo(RewardFunc func, const std::string& origin) {
     GetReward = std::move(func);
+    rewardScene = SceneManager::ScenesBuilt();
     if (IsAdsRemoved()) {
         RaiseRewardAdWatched();
         if (GetReward) GetReward();
@@ -207,7 +220,7 @@ void AdsManager::OnRewardedAdHidden(const AdInfo&) {
 void AdsManager::OnRewardedAdReceivedReward(const AdInfo&, const AdReward&) {
     WatchingAd = false;
     RaiseRewardAdWatched();
-    if (GetReward) GetReward();
+    if (GetReward && !SceneGone(rewardScene, "video")) GetReward();
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -232,6 +245,7 @@ void AdsManager::ShowInter(RewardFunc func, const std::string& origin) {
     WatchingAd = true;
     if (func) {
         InterReward = std::move(func);
+        interRewardScene = SceneManager::ScenesBuilt();
         ReportAdClicked(origin);
     }
     ++InterWatched;
@@ -259,7 +273,7 @@ void AdsManager::OnInterstitialHidden(const AdInfo&) {
     if (InterReward) {
         RewardFunc reward = std::move(InterReward);
         InterReward = nullptr;
-        reward();
+        if (!SceneGone(interRewardScene, "interstitial")) reward();
     }
     LoadInterstitial();
 }

@@ -31,6 +31,11 @@ public:
     /// Reward of the current rewarded video, and of the current rewarded interstitial.
     RewardFunc GetReward;
     RewardFunc InterReward;
+    /// The scene each reward was asked for in (SceneManager::ScenesBuilt): the rewards mostly
+    /// call into that scene's objects, so a reward whose scene was replaced meanwhile (a world
+    /// travel during the video) is dropped instead of called.
+    int rewardScene = 0;
+    int interRewardScene = 0;
     /// The ad units and the service key, from the settings (data/settings.json) at creation.
     std::string bannerAdUnit;
     std::string interstitialAdUnit;

@@ -66,6 +66,11 @@ int SceneManager::ActiveSceneIndex() {
     return world != nullptr ? world->activeScene : -1;
 }
 
+int SceneManager::ScenesBuilt() {
+    World* world = World::Current();
+    return world != nullptr ? world->scenesBuilt : 0;
+}
+
 std::string SceneManager::ActiveSceneName() {
     World* world = World::Current();
     if (world == nullptr) return {};

@@ -35,6 +35,9 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
     /// The scene last built (-1 before any).
     static int ActiveSceneIndex();
+    /// How many scenes the running world has built so far: a callback that captured objects of
+    /// the scene then active can tell whether they are gone since.
+    static int ScenesBuilt();
     static std::string ActiveSceneName();
     static bool IsRegistered(int index);
     /// How many frames a background load takes before it can activate (at least 1; default 4).

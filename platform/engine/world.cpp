@@ -615,6 +615,7 @@ void World::BuildScene(int index) {
     DestroyPending();
     Compact();
     activeScene = index;
+    ++scenesBuilt;
     Log::Info("Loading scene {} ({})", index, it->second.name);
     // A copy: the builder may register scenes.
     const SceneBuilder builder = it->second.builder;

@@ -227,6 +227,7 @@ private:
 
     std::map<int, Scene> scenes;
     int activeScene = -1;
+    int scenesBuilt = 0;
     std::optional<int> pendingSceneLoad;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     std::vector<int> asyncLoadScenes;

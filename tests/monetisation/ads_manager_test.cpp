@@ -1,6 +1,7 @@
 #include "monetisation/ads_manager.h"
 
 #include "monetisation_scene.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs.h"
@@ -114,6 +115,24 @@ TEST_F(AdsManagerTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(rewardAdsWatched, c.paid);
         EXPECT_EQ(RewardedLoads(), loadsBefore + 1);
+    }
+}
+
+// The rewards call into the objects of the scene that asked for them: one whose scene was
+// replaced while its ad played (a world travel during the video) is dropped, not called.
+TEST_F(AdsManagerTest, ARewardWhoseSceneWasReplacedDuringItsAdIsNotCalled) {
+    AdsManager* manager = StartAds();
+    SceneManager::Register(7, "Elsewhere", [](int) {});
+    for (const bool travel : {false, true}) {
+        SCOPED_TRACE(travel);
+        paid = 0;
+        ads->showOutcomes = {Show::Complete, Show::Complete};
+        manager->ShowRewardVideo(Pay(), "Free Upgrade");
+        manager->ShowInter(Pay(), "rewarded inter coin rain");
+        if (travel) SceneManager::LoadScene(7);
+        StepFrames(4);
+        EXPECT_EQ(paid, travel ? 0 : 2);
+        EXPECT_FALSE(AdsManager::WatchingAd);
     }
 }
 
