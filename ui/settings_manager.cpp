@@ -379,11 +379,12 @@ SettingsManager* SettingsManager::Build(GUIManager& gui, Object* canvas, Object*
     settings->soundsButton_statusOn = sound->transform().Find("On")->gameObject();
     settings->soundsButton_statusOff = sound->transform().Find("Off")->gameObject();
 
-    // The gear, under the shop on the main screen, under every window.
+    // The gear, at the foot of the right-hand column under the shop, the achievements and the
+    // statistics, on the main screen and under every window.
     Transform* menuButtons = canvas->transform().Find("Menu Buttons");
     Object* menu = menuButtons != nullptr ? menuButtons->gameObject() : canvas;
     Button* gear = WindowBuilder::LookButton(menu, kSettingsButton, {1.0f, 1.0f}, {84.0f, 84.0f},
-                                             {-24.0f, -226.0f}, ButtonLook::Blue);
+                                             {-24.0f, -428.0f}, ButtonLook::Blue);
     WindowBuilder::Icon(gear->gameObject(), "Icon", kGearSprite, {0.5f, 0.5f}, {64.0f, 64.0f},
                         {0.0f, 0.0f});
     gear->onClick.Subscribe(&gui, &GUIManager::ToggleSettingsWindow);

@@ -32,6 +32,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "playarea/play_area_templates.h"
 #include "playarea/runner.h"
@@ -205,6 +206,31 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
         EXPECT_TRUE(gui->IsOpen(slot)) << name;
         gui->Toggle(slot);
     }
+}
+
+// A veteran's main screen: every button can be seen and tapped, none lies on another.
+TEST_F(GameSceneTest, NoTwoMainScreenButtonsLieOnEachOther) {
+    Boot();
+    RevealEveryFeature();
+    StepSeconds(1.0);
+    // The main screen's groups of controls on the overlay, under the windows.
+    const std::set<std::string> screens = {"HUD", "Menu Buttons", "Pig Menu", "Rewards HUD",
+                                           "Daily Gifts HUD"};
+    std::vector<Button*> all;
+    Object::FindObjectsOfType(all);
+    std::vector<std::pair<std::string, UiRect>> shown;
+    for (Button* button : all) {
+        Object* object = button->gameObject();
+        if (!object->ActiveInHierarchy()) continue;
+        const Transform* up = object->transform().Parent();
+        if (up == nullptr || !screens.contains(up->gameObject()->name)) continue;
+        shown.emplace_back(object->name, RectTransform::Of(object)->ScreenRect());
+    }
+    EXPECT_GE(shown.size(), 15u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_TRUE(shown[i].second.Intersect(shown[j].second).IsEmpty())
+                << shown[i].first << " lies on " << shown[j].first;
 }
 
 TEST_F(GameSceneTest, ASquareScreenPutsUpTheTabletWalls) {
