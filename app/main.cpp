@@ -261,9 +261,10 @@ bool OpenWindow(World& world) {
     }
     RenderSystem::Attach(world);
     Services::SetDialogs(std::make_unique<WindowDialogs>());
-    RenderSystem::AddEventListener([](const SDL_Event& event) {
+    SdlInput::Connect();
+    SdlInput::SetFilter([](const SDL_Event& event) {
         const auto* dialogs = dynamic_cast<const WindowDialogs*>(&Services::Dialogs());
-        if (dialogs == nullptr || !dialogs->Swallows(event)) SdlInput::HandleEvent(event);
+        return dialogs != nullptr && dialogs->Swallows(event);
     });
     Audio::Init(AudioDriver::Sdl);
     world.SetFixedFrameTime(std::nullopt);

@@ -9,7 +9,6 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,13 +52,9 @@ glm::vec2 TouchPoint(const SDL_TouchFingerEvent& touch) {
             touch.y * static_cast<float>(Screen::height())};
 }
 
-/// Whether this very event was handled already: more than one window listener may hand the
-/// same event on, and a typed letter or a wheel step must count once.
-bool SeenBefore(const SDL_Event& event) {
-    static SDL_Event last{};
-    const bool seen = std::memcmp(&last, &event, sizeof(SDL_Event)) == 0;
-    last = event;
-    return seen;
+std::function<bool(const SDL_Event&)>& Filter() {
+    static std::function<bool(const SDL_Event&)> filter;
+    return filter;
 }
 
 /// The keys besides the letters.
@@ -91,7 +86,13 @@ void SdlInput::Connect() {
     static bool connected = false;
     if (connected) return;
     connected = true;
-    RenderSystem::AddEventListener([](const SDL_Event& event) { HandleEvent(event); });
+    RenderSystem::AddEventListener([](const SDL_Event& event) {
+        if (!Filter() || !Filter()(event)) HandleEvent(event);
+    });
+}
+
+void SdlInput::SetFilter(std::function<bool(const SDL_Event&)> swallows) {
+    Filter() = std::move(swallows);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
@@ -144,11 +145,11 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             return;
         }
         case SDL_TEXTINPUT:
-            if (!SeenBefore(event)) Input::QueueText(event.text.text);
+            Input::QueueText(event.text.text);
             return;
         case SDL_MOUSEWHEEL: {
             const SDL_MouseWheelEvent& wheel = event.wheel;
-            if (wheel.which == SDL_TOUCH_MOUSEID || wheel.y == 0 || SeenBefore(event)) return;
+            if (wheel.which == SDL_TOUCH_MOUSEID || wheel.y == 0) return;
             int x = 0;
             int y = 0;
             SDL_GetMouseState(&x, &y);

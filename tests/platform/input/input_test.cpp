@@ -5,6 +5,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -17,6 +18,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -313,4 +315,30 @@ TEST_F(InputTest, KeysArePressedOnceHeldAndReleased) {
                                                      {Key::Q, false},
                                                      {Key::Escape, true}};
     EXPECT_EQ(keys, expected);
+}
+
+// In a window (xvfb-run -a gives one): a click reaches the input once, and an event the filter
+// swallows (a dialog's own press) not at all.
+TEST_F(InputTest, AWindowsClickReachesTheInputOnceUnlessTheFilterSwallowsIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    ASSERT_TRUE(RenderSystem::Open(720, 1280, "Quibbet input"));
+    RenderSystem::Attach(world);
+    SdlInput::Connect();
+    for (const bool swallowed : {false, true}) {
+        SCOPED_TRACE(swallowed);
+        reports.clear();
+        SdlInput::SetFilter([swallowed](const SDL_Event&) { return swallowed; });
+        SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 40, 50);
+        SDL_Event up = MouseButton(SDL_MOUSEBUTTONUP, 40, 50);
+        down.button.windowID = up.button.windowID = 0;
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        RenderSystem::PollEvents();
+        Step();
+        Step();
+        EXPECT_EQ(Count("down"), swallowed ? 0 : 1);
+        EXPECT_EQ(Count("tap"), swallowed ? 0 : 1);
+    }
+    SdlInput::SetFilter(nullptr);
+    RenderSystem::Close();
 }
