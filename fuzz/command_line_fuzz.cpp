@@ -2,9 +2,6 @@
 // arguments give options to run with, or an exit code after one line saying what was wrong; the
 // parser never throws past itself or crashes.
 //
-// Options that name a file to write (--timeline, --screenshot) are checked by creating it, so the
-// target runs in its scratch folder, where those files land.
-//
 // The parser lives in main()'s own file, so this target compiles that file with its main()
 // renamed and calls the parser directly.
 #define main QuibbetMain
@@ -14,11 +11,7 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool inScratch = [] {
-        std::filesystem::current_path(fuzz::Scratch());
-        return true;
-    }();
-    (void)inScratch;
+    fuzz::Scratch();
     std::vector<std::string> words{"quibbet"};
     std::string word;
     for (char c : fuzz::Text(data, size)) {

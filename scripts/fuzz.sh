@@ -27,14 +27,17 @@ fi
 JOBS="$jobs" bash scripts/sanitized_build.sh "${targets[@]/#/fuzz_}"
 
 # Runs one target; its log ends with libFuzzer's "Done N runs" line.
+# Each runs in a folder of its own: whatever files a target's inputs make (the command line's
+# --timeline and --screenshot create theirs while their arguments are checked) land there.
 run_target() {
   local name="$1"
-  local corpus="$build/corpus/$name" findings="$build/findings/$name"
-  mkdir -p "$corpus" "$findings" "$build/logs"
+  local root="$PWD/$build"
+  local corpus="$root/corpus/$name" findings="$root/findings/$name" work="$root/work/$name"
+  mkdir -p "$corpus" "$findings" "$root/logs" "$work"
   cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  "$build/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-    -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
-    >"$build/logs/$name.log" 2>&1 || true
+  (cd "$work" && "$root/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2560 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
+    >"$root/logs/$name.log" 2>&1) || true
 }
 
 export -f run_target
