@@ -6,16 +6,20 @@
 #include "monetisation/ads_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
+#include "platform/services/services.h"
+#include "platform/store/backups.h"
 #include "platform/store/data_folder.h"
-#include "platform/store/folder_lock.h"
+#include "platform/store/portable_save.h"
 #include "platform/store/prefs.h"
 #include "ui/settings_manager.h"
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -30,28 +34,65 @@ constexpr std::array<Kept, 3> kKept{{
     {AdsManager::ADS_REMOVED, 0},
 }};
 
-/// The files the wipe leaves: the lock the game holds, and the store (emptied through its own
-/// door, never under the open database's feet) with its journals.
-bool KeptFile(const std::string& name) {
-    const std::string store(Prefs::kFileName);
-    return name == FolderLock::kFileName || name == store || name == store + "-wal" ||
-           name == store + "-shm" || name == store + "-journal";
+/// What the game itself writes into the data folder besides its store and lock, relative to
+/// the folder: the mission saves, the services' event files and the portable save. A player may
+/// point the game at a folder of their own; nothing else in it is touched.
+std::vector<std::filesystem::path> GameFiles() {
+    const ServiceSettings& services = Services::Settings();
+    return {MissionManager::MissionSave::MissionsPath().filename(),
+            MissionManager::MissionSave::AdMissionsPath().filename(),
+            services.analytics.eventsFile,
+            services.attribution.eventsFile,
+            PortableSave::kWindowFile,
+            PortableSave::kStagedImport};
 }
 
-void DeleteOtherFiles(const std::filesystem::path& folder) {
+/// Whether `name` is what a write of `file` leaves when cut short, or `file` moved aside as
+/// damaged.
+bool LeftBy(const std::string& name, const std::string& file) {
+    return name.starts_with(file + ".tmp-") || name.starts_with(file + ".damaged-");
+}
+
+/// Deletes the files (never a folder) of `folder` whose names `picked` holds true for, with one
+/// error line for each that cannot go. A folder that is not there holds nothing to delete.
+void DeleteFilesIn(const std::filesystem::path& folder,
+                   const std::function<bool(const std::string&)>& picked) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        Log::Error("ResetProgress: cannot list {} ({})", folder.string(), error.message());
+        if (error != std::errc::no_such_file_or_directory)
+            Log::Error("ResetProgress: cannot list {} ({})", folder.string(), error.message());
         return;
     }
     for (const std::filesystem::directory_entry& entry : entries) {
-        if (KeptFile(entry.path().filename().string())) continue;
-        std::filesystem::remove_all(entry.path(), error);
+        if (!picked(entry.path().filename().string()) ||
+            std::filesystem::is_directory(entry.symlink_status(error)))
+            continue;
+        std::filesystem::remove(entry.path(), error);
         if (error)
             Log::Error("ResetProgress: cannot delete {} ({})", entry.path().string(),
                        error.message());
     }
+}
+
+/// Deletes the game's files in `folder`: those listed above with what their interrupted writes
+/// and damaged copies left, the backups, and the store's damaged copies (the store itself is
+/// emptied through its own door, never under the open database's feet). A listed file whose
+/// path leads outside the folder is left alone.
+void DeleteGameFiles(const std::filesystem::path& folder) {
+    for (const std::filesystem::path& file : GameFiles()) {
+        const std::filesystem::path relative = file.lexically_normal();
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") continue;
+        const std::string name = relative.filename().string();
+        DeleteFilesIn((folder / relative).parent_path(), [&name](const std::string& found) {
+            return found == name || LeftBy(found, name);
+        });
+    }
+    Backups::RemoveAll(folder);
+    const std::string store(Prefs::kFileName);
+    DeleteFilesIn(folder, [&store](const std::string& found) {
+        return found.starts_with(store + ".damaged-");
+    });
 }
 
 }  // namespace
@@ -77,7 +118,7 @@ void ResetProgress::WipeProgress() {
         values[i] = Prefs::GetInt(kKept[i].key, kKept[i].defaultValue) == 1 ? 1 : 0;
     Prefs::DeleteAll();
     MissionManager::MissionSave::ClearSave();
-    DeleteOtherFiles(DataFolder::Current());
+    DeleteGameFiles(DataFolder::Current());
     for (size_t i = 0; i < kKept.size(); ++i)
         Prefs::SetInt(kKept[i].key, values[i]);
     Prefs::Save();

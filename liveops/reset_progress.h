@@ -1,8 +1,8 @@
 // The reset scene's one job: after a short wait it wipes every piece of progress and starts the
 // game again from its first launch. It keeps only the haptics and sound switches and the
-// ad-removal purchase; the store loses every other key, and the data folder every file and
-// folder (the mission saves, the event files, the backups) except the store's own file and the
-// lock the running game holds on the folder. The reminders still pending are cancelled.
+// ad-removal purchase; the store loses every other key, and the data folder every file the game
+// wrote there (the mission saves, the event files, the backups, the portable save). Anything
+// else in the folder is the player's and stays. The reminders still pending are cancelled.
 #pragma once
 
 #include "platform/engine/behaviour.h"
@@ -17,8 +17,8 @@ public:
 
     void Start() override;
     /// The wipe itself: the pending reminders cancelled, the three kept values read, the store
-    /// emptied, the mission saves and every other file of the data folder deleted, and the
-    /// three written back.
+    /// emptied, the mission saves and the game's other files in the data folder deleted, and
+    /// the three written back.
     static void WipeProgress();
 
 private:

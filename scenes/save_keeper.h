@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/store/backups.h"
+#include "platform/store/portable_save.h"
 
 #include <filesystem>
 #include <string>
@@ -23,11 +24,8 @@ public:
     static constexpr std::string_view kFormat = "quibbet-save";
     /// The newest format this game writes and reads.
     static constexpr int kVersion = 1;
-    /// The file the settings window exports to and imports from, in the data folder.
-    static constexpr std::string_view kWindowFile = "quibbet-save.json";
-    /// An import checked while the game ran, applied at the next start before anything reads
-    /// the store (the running game would write its own progress over it).
-    static constexpr std::string_view kStagedImport = "import-pending.json";
+    static constexpr std::string_view kWindowFile = PortableSave::kWindowFile;
+    static constexpr std::string_view kStagedImport = PortableSave::kStagedImport;
 
     /// The save files of the data folder besides the store, with the checks of their bytes.
     static std::vector<SavedFile> Files();

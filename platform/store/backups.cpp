@@ -276,3 +276,23 @@ int Backups::RestoreDamaged(const fs::path& dataFolder, const std::vector<SavedF
     }
     return restored;
 }
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Removing
+// -----------------------------------------------------------------------------------------------
+
+void Backups::RemoveAll(const fs::path& dataFolder) {
+    const fs::path backups = FolderOf(dataFolder);
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(backups, error))) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(backups, error)) {
+        const fs::path& path = entry.path();
+        const bool made = NumberOf(path) || path.filename().string().starts_with(kUnfinished);
+        if (!made || !fs::is_directory(entry.symlink_status(error))) continue;
+        std::error_code removeError;
+        fs::remove_all(path, removeError);
+        if (removeError)
+            Log::Error("Backup: cannot delete {} ({})", path.string(), removeError.message());
+    }
+    if (fs::is_empty(backups, error)) fs::remove(backups, error);
+}

@@ -3,7 +3,7 @@
 // kept. At start a damaged store or save file is put back from the newest backup holding a good
 // copy of it, the damaged one kept beside it for a look.
 //
-// Index: [Making] [Reading] [Restoring]
+// Index: [Making] [Reading] [Restoring] [Removing]
 #pragma once
 
 #include <cstdint>
@@ -51,4 +51,8 @@ public:
     /// one moved aside. Without one, the file is left to its reader. The number put back.
     static int RestoreDamaged(const std::filesystem::path& dataFolder,
                               const std::vector<SavedFile>& files);
+    /// Deletes every backup made in `dataFolder` (and what an interrupted one left), then the
+    /// backups folder itself once nothing else is in it: anything else there is not the game's.
+    /// One error line for each that cannot be deleted.
+    static void RemoveAll(const std::filesystem::path& dataFolder);
 };

@@ -1,6 +1,6 @@
-// The progress reset: the wipe leaves only the two switches, the ad removal, the store's file and
-// the folder's lock; and from the settings window's "yes" the game comes back as on its first
-// launch, with the sound still off.
+// The progress reset: the wipe leaves only the two switches, the ad removal, the store's file,
+// the folder's lock and whatever in the folder is not the game's; and from the settings window's
+// "yes" the game comes back as on its first launch, with the sound still off.
 #include "liveops/reset_progress.h"
 
 #include "core/button_manager.h"
@@ -23,6 +23,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,8 +73,8 @@ TEST_F(Wipe, OnlyTheSwitchesTheAdRemovalTheStoreAndTheLockAreLeft) {
         std::ofstream(MissionManager::MissionSave::MissionsPath()) << "x";
         std::ofstream(MissionManager::MissionSave::AdMissionsPath()) << "x";
         std::ofstream(folder / "analytics.jsonl") << "{}\n";
-        std::filesystem::create_directories(folder / "backups" / "1");
-        std::ofstream(folder / "backups" / "1" / "prefs.db") << "x";
+        std::filesystem::create_directories(folder / "backups" / "backup-000001");
+        std::ofstream(folder / "backups" / "backup-000001" / "prefs.db") << "x";
 
         ResetProgress::WipeProgress();
 
@@ -88,6 +90,63 @@ TEST_F(Wipe, OnlyTheSwitchesTheAdRemovalTheStoreAndTheLockAreLeft) {
         Prefs::Open(folder.Path());
         EXPECT_EQ(Prefs::Entries().size(), 3u);
     }
+}
+
+// The data folder may be one of the player's own (--data-dir ~/Documents): the wipe takes what
+// the game wrote there, and nothing else.
+TEST_F(Wipe, EveryFileTheGameWroteGoesAndThePlayersOwnStay) {
+    const std::vector<std::string> games = {
+        "missions.save",
+        "ad_missions.save",
+        "missions.save.tmp-41-0",  // a write cut short
+        "missions.save.damaged-20261224-101010",
+        "prefs.db.damaged-20261224-101010",
+        "prefs.db.damaged-20261224-101010-wal",
+        "analytics.jsonl",
+        "attribution.jsonl",
+        "quibbet-save.json",
+        "quibbet-save.json.tmp-41-3",
+        "import-pending.json",
+        "backups/backup-000001/prefs.db",
+        "backups/backup-000001/manifest.json",
+        "backups/backup-000002/missions.save",
+        "backups/.unfinished-000003/prefs.db",
+    };
+    const std::vector<std::string> players = {
+        "notes.txt",
+        "missions.save.old",
+        "prefs.db.txt",
+        "photos/missions.save",
+        "photos/backups/backup-000001/a.jpg",
+        "backups/my-backup/a.txt",
+        "backups/backup-1.zip",
+        "quibbet-save.json.bak",
+    };
+    for (const std::string& name : games) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name) << "x";
+    }
+    for (const std::string& name : players) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name) << "mine";
+    }
+    std::filesystem::create_directories(folder / "analytics.jsonl.tmp-9-9");  // a folder: mine
+
+    ResetProgress::WipeProgress();
+
+    for (const std::string& name : games)
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const std::string& name : players)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "analytics.jsonl.tmp-9-9"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "prefs.db"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".lock"));
+
+    // With nothing of the player's in it, the backups folder goes too.
+    std::filesystem::remove_all(folder / "backups");
+    std::filesystem::create_directories(folder / "backups" / "backup-000004");
+    ResetProgress::WipeProgress();
+    EXPECT_FALSE(std::filesystem::exists(folder / "backups"));
 }
 
 class ResetFromSettings : public GameFixture {
@@ -126,7 +185,7 @@ TEST_F(ResetFromSettings, TheGameStartsAsNewWithTheSoundStillOff) {
     EXPECT_TRUE(PlayerCurrency::Active()->TotalCoinRawValueBalance() == BigNumber(0.0));
     EXPECT_EQ(UpgradeManager::Active()->ButtonValueUpgrade()->level(), 0);
     EXPECT_TRUE(Sessions::IsFirstLogin());
-    EXPECT_FALSE(std::filesystem::exists(data / "stray.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data / "stray.txt"));  // not the game's
     EXPECT_NE(Services::Notifications().CheckScheduleStatus(reminder),
               NotificationStatus::Scheduled);
     EXPECT_EQ(Prefs::GetInt("VOLUME_STATUS", -1), 0);
