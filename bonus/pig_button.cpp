@@ -187,10 +187,17 @@ void PigButton::OnKeyDown(Key key) {
 }
 
 void PigButton::Update() {
-    // The space key held: one frame of holding each frame after the one it went down in.
-    if (holdingFinger == kSpaceKeyHold && Input::GetKey(Key::Space) &&
-        Time::frameCount() > keyDownFrame) {
-        Hold(Time::deltaTime());
+    if (!Input::GetKey(Key::Space)) return;
+    if (holdingFinger == kSpaceKeyHold) {
+        // One frame of holding each frame after the one it went down in.
+        if (Time::frameCount() > keyDownFrame) Hold(Time::deltaTime());
+    } else if (holdingFinger == -1 && TakesPresses()) {
+        // Pressed while the button took nothing (the pig rolling or bumping, another area on
+        // show) and still held: it presses now. A bowl wants a press of its own, timed against
+        // the arrow, so a held key only ever feeds.
+        holdingFinger = kSpaceKeyHold;
+        keyDownFrame = Time::frameCount();
+        if (buttonState == PigState::Inflating) Press();
     }
 }
 

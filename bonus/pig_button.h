@@ -62,7 +62,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    /// A held space key deposits like a held finger.
+    /// A held space key deposits like a held finger; one pressed while the button took no
+    /// presses is taken as a press once it does.
     void Update() override;
     void OnDestroy() override;
 

@@ -107,6 +107,29 @@ TEST_F(PiggyBankTest, HoldingFeedsFasterAndStopsExactlyAtTheTarget) {
     EXPECT_FALSE(Manager().IsBowling());
 }
 
+TEST_F(PiggyBankTest, ASpaceKeyPressedWhileThePigTookNoPressesFeedsButNeverBowlsOnceItDoes) {
+    // Held down on the table, before the pig area is there to take it.
+    SetGold(Pig().DepositTarget() * 3.0);
+    Input::QueueKey(Key::Space, true);
+    world->Step();
+    EnterPig();
+    ASSERT_TRUE(StepUntil(
+        [] { return PiggyBank::Instance()->CurrentState() == PigState::ReadyToBowl; }, 20.0));
+    Input::QueueKey(Key::Space, false);
+    world->Step();
+
+    // Held down while the full pig bumps: once the arrow swings it still does not bowl.
+    ASSERT_TRUE(Pig().DelayingBowl());
+    Input::QueueKey(Key::Space, true);
+    ASSERT_TRUE(StepUntil([] { return !PiggyBank::Instance()->DelayingBowl(); }, 5.0));
+    StepSeconds(1.0);
+    EXPECT_FALSE(Manager().IsBowling());
+    Input::QueueKey(Key::Space, false);
+    world->Step();
+    PressSpace();
+    EXPECT_TRUE(Manager().IsBowling());
+}
+
 TEST_F(PiggyBankTest, TheMultiplierRunsFromThreeAndAHalfToTen) {
     struct Case {
         float power;
