@@ -4,6 +4,7 @@
 #include "liveops/game_notification_manager.h"
 #include "liveops/notification_switches.h"
 #include "monetisation/ads_manager.h"
+#include "monetisation/purchase_manager.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,6 +35,14 @@ constexpr std::array<Kept, 3> kKept{{
     {SettingsManager::VOLUME_STATUS, 1},
     {AdsManager::ADS_REMOVED, 0},
 }};
+
+/// The purchase records, kept as they stand: money paid is not progress. A purchase still on
+/// its way to the balances arrives in the new game, and one the store delivers again after the
+/// reset is not paid twice; the purchase manager, which outlives the reset, remembers the same.
+constexpr std::array<std::string_view, 2> kKeptRecords{
+    PurchaseManager::PENDING_PURCHASE_GRANTS,
+    PurchaseManager::GRANTED_PURCHASE_TRANSACTIONS,
+};
 
 /// What the game itself writes into the data folder besides its store and lock, relative to
 /// the folder: the mission saves, the services' event files and the portable save. A player may
@@ -116,11 +126,18 @@ void ResetProgress::WipeProgress() {
     std::array<int, kKept.size()> values{};
     for (size_t i = 0; i < kKept.size(); ++i)
         values[i] = Prefs::GetInt(kKept[i].key, kKept[i].defaultValue) == 1 ? 1 : 0;
+    std::array<std::optional<std::string>, kKeptRecords.size()> records;
+    for (size_t i = 0; i < kKeptRecords.size(); ++i) {
+        if (Prefs::HasKey(kKeptRecords[i])) records[i] = Prefs::GetString(kKeptRecords[i], "");
+    }
     Prefs::DeleteAll();
     MissionManager::MissionSave::ClearSave();
     DeleteGameFiles(DataFolder::Current());
     for (size_t i = 0; i < kKept.size(); ++i)
         Prefs::SetInt(kKept[i].key, values[i]);
+    for (size_t i = 0; i < kKeptRecords.size(); ++i) {
+        if (records[i]) Prefs::SetString(kKeptRecords[i], *records[i]);
+    }
     Prefs::Save();
     Log::Info("ResetProgress: every piece of progress is gone; the game starts as new");
 }

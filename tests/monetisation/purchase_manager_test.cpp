@@ -1,10 +1,11 @@
 // Completed purchases in the real game: one that arrives while the game scene is not up (the
 // loading scene, or a store re-delivering at start) waits in the store and is granted once the
-// balances are loaded, exactly once, even across a restart.
+// balances are loaded, exactly once, even across a restart or a progress reset.
 #include "scenes/game_fixture.h"
 
 #include "core/loading_manager.h"
 #include "core/player_currency.h"
+#include "liveops/reset_progress.h"
 #include "monetisation/purchase_manager.h"
 #include "monetisation/shop_manager.h"
 #include "platform/log/log.h"
@@ -71,6 +72,29 @@ TEST_F(PurchaseGrantTest, APurchaseNotYetGrantedWhenTheAppQuitsIsGrantedOnTheNex
     Complete("coinpack_1", "T1");  // the store re-delivers it at start
     world->Step();
     EXPECT_EQ(Gold(), gold + CoinPack1());
+}
+
+TEST_F(PurchaseGrantTest, APurchaseOutlivesAProgressResetAndIsNeverPaidTwiceAfterIt) {
+    Boot();
+    // What a first launch holds, which the reset brings back.
+    const BigNumber gold = Gold();
+    const int keys = Keys();
+    Complete("coinpack_1", "T1");  // granted at once
+    EnterLoadingScene();
+    Complete("keypack_2", "T2");  // waits for the balances
+    ResetProgress::WipeProgress();
+    Shutdown();
+    Boot();
+    world->Step();
+    // The old progress is gone, but the keys that were on their way arrive in the new game.
+    EXPECT_EQ(Gold(), gold);
+    EXPECT_EQ(Keys(), keys + ShopManager::kKeyPackRewards[1]);
+    // The store delivering both again pays neither.
+    Complete("coinpack_1", "T1");
+    Complete("keypack_2", "T2");
+    world->Step();
+    EXPECT_EQ(Gold(), gold);
+    EXPECT_EQ(Keys(), keys + ShopManager::kKeyPackRewards[1]);
 }
 
 TEST_F(PurchaseGrantTest, ADamagedWaitingListIsLoggedAndGrantsWhatItCanRead) {
