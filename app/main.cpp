@@ -407,6 +407,9 @@ int main(int argc, char** argv) {
         FrameTimes times;
         RunLoop(world, options, showcase, window, times);
         shotWritten = CheckScreenshot(options, window);
+        // However the run ended, the window comes back there next time (the store closes on
+        // quit).
+        if (window) WindowPlacement::Remember();
         world.Quit();
 
         summary = RunSummary::Current().Build();

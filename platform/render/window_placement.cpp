@@ -28,8 +28,10 @@ std::optional<WindowRect> Stored() {
     return rect;
 }
 
-void Remember() {
-    if (RenderSystem::IsFullScreen()) return;
+}  // namespace
+
+void WindowPlacement::Remember() {
+    if (!RenderSystem::IsOpen() || RenderSystem::IsFullScreen()) return;
     const std::optional<WindowRect> rect = RenderSystem::WindowBounds();
     if (!rect) return;
     Prefs::SetInt(WindowPlacement::WINDOW_X, rect->x);
@@ -37,8 +39,6 @@ void Remember() {
     Prefs::SetInt(WindowPlacement::WINDOW_WIDTH, rect->width);
     Prefs::SetInt(WindowPlacement::WINDOW_HEIGHT, rect->height);
 }
-
-}  // namespace
 
 WindowRect WindowPlacement::Clamp(WindowRect wanted, const std::vector<WindowRect>& displays) {
     if (displays.empty()) return wanted;

@@ -1,6 +1,7 @@
 // Where the game's window stands on the desktop: its position and size are kept in the store
-// whenever the player moves or resizes it, and brought back at the next start, clamped onto a
-// display that is there now (a second screen may be gone). Full screen is not kept.
+// whenever the player moves or resizes it and when the game ends, and brought back at the next
+// start, clamped onto a display that is there now (a second screen may be gone). Full screen is not
+// kept.
 #pragma once
 
 #include <string_view>
@@ -30,4 +31,7 @@ public:
     /// Puts the open window where the store says (clamped), then keeps the store up to date as
     /// the window moves and resizes. Nothing without a window or a stored place.
     static void Attach();
+    /// Keeps the open window's place in the store (not while it fills the screen). Called on
+    /// every clean end, whether or not the window was ever moved.
+    static void Remember();
 };

@@ -1,6 +1,8 @@
 // The executable as a user runs it: its arguments, its exit codes, its last line of output, and
-// (when a display is there) a window run that ends in a screenshot.
+// (when a display is there) a window run that ends in a screenshot and keeps the window's place.
+#include "platform/render/window_placement.h"
 #include "platform/store/folder_lock.h"
+#include "platform/store/prefs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,18 @@ TEST_F(CommandLineTest, TheShowcaseInAWindowEndsInAScreenshotOfIt) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 40u);
+}
+
+// Under xvfb-run -a: a run that ends by itself keeps the window's place, though it never moved.
+TEST_F(CommandLineTest, AWindowRunKeepsTheWindowsPlaceWhenItEndsUnmoved) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+    const RunResult run = Run("--frames 3", "LIBGL_ALWAYS_SOFTWARE=1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(Prefs::Open(temp / "data"));
+    EXPECT_EQ(Prefs::GetInt(WindowPlacement::WINDOW_WIDTH, 0), 720);
+    EXPECT_EQ(Prefs::GetInt(WindowPlacement::WINDOW_HEIGHT, 0), 1280);
+    EXPECT_TRUE(Prefs::HasKey(WindowPlacement::WINDOW_X));
+    Prefs::OpenInMemory();
 }
 
 TEST_F(CommandLineTest, DebugCommandsRunOnceTheGameIsUpAndAnUnknownOneIsCodeTwo) {
