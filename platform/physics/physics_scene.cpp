@@ -17,7 +17,9 @@
 // else a compound). Static colliders and all triggers are plain collision objects of their own;
 // a trigger below a body follows its Transform. Bullet's user fields carry: user index = kind of
 // record, user index 2 = the filter flags, user pointer = the record. A body asleep is at rest:
-// massless and static to Bullet until it is woken (see RestBody).
+// massless and static to Bullet until it is woken (see RestBody). Two sleeping objects keep no
+// pair in the broadphase's pair cache (see DropSleepingPairs), so a heap at rest costs nothing
+// per pair; a body's pairs with its sleeping neighbours are made again when it wakes (Rejoin).
 
 #include "platform/physics/physics_scene.h"
 
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -187,6 +190,9 @@ struct PhysicsBody {
     /// The pose it has kept near for `anchoredSeconds`.
     btTransform anchor = btTransform::getIdentity();
     float anchoredSeconds = 0.0f;
+    /// The scene's list of objects woken from sleep whose pairs with sleeping neighbours are
+    /// still to be made (see PhysicsScene::Impl::Rejoin).
+    std::vector<btCollisionObject*>* rejoin = nullptr;
 };
 
 void BodyMotion::getWorldTransform(btTransform& out) const {
@@ -235,6 +241,9 @@ void WakeBody(PhysicsBody& body, bool inStep = false) {
         b.setMassProps(body.rigidbody->mass(), body.inertia);
         b.updateInertiaTensor();
         if (inStep && (b.getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0) b.applyGravity();
+    }
+    if (!b.isActive() && body.rejoin != nullptr && b.getBroadphaseHandle() != nullptr) {
+        body.rejoin->push_back(&b);
     }
     b.activate(true);
     body.still = false;
@@ -441,6 +450,8 @@ struct PairFilter final : btOverlapFilterCallback {
         if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        // Nothing can happen between two sleeping objects (bodies at rest, still scenery).
+        if (!o0->isActive() && !o1->isActive()) return false;
         // A sweep treats what it meets as standing still. Against another moving body that is
         // wrong: two coins that overlap as they fall stop each other's motion every step and
         // hang in the air. Sweeps meet scenery, kinematic bodies and bodies at rest only.
@@ -499,32 +510,20 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     /// Contact records of the pairs that went through the narrow phase this step.
     std::vector<const btPersistentManifold*> fresh;
-    /// Bodies came to rest: let sleeping pairs give up their empty records.
-    bool tidy = false;
+    /// Objects fell asleep: their pairs with sleeping objects are to be dropped.
+    bool dropSleepingPairs = false;
 };
 
-// The narrow phase, with two additions. A sleeping pair (at rest or scenery on both sides) that
-// does not touch gives up its contact record: a heap has ten such pairs for every coin, which
-// Bullet would keep and walk through every step; the record is made again when a side wakes.
-// And a body at rest struck by a moving one wakes in time for the solver to push it.
+// The narrow phase, with one addition: a body at rest struck by a moving one wakes in time for
+// the solver to push it. Pairs of two sleeping objects are passed over (and dropped at the end of
+// the step).
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& bulletDispatcher,
                   const btDispatcherInfo& info) {
     auto& dispatcher = static_cast<SceneDispatcher&>(bulletDispatcher);
     const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     static btManifoldArray manifolds;
-    if (!dispatcher.needsCollision(object0, object1)) {
-        if (!dispatcher.tidy || pair.m_algorithm == nullptr) return;
-        manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int i = 0; i < manifolds.size(); ++i) {
-            if (manifolds[i]->getNumContacts() > 0) return;
-        }
-        pair.m_algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-        pair.m_algorithm = nullptr;
-        return;
-    }
+    if (!dispatcher.needsCollision(object0, object1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     if (pair.m_algorithm == nullptr) return;
     manifolds.resize(0);
@@ -703,6 +702,14 @@ public:
         m_ownsIslandManager = true;
     }
 
+    /// Runs after the narrow phase of every step, before the solver.
+    std::function<void()> afterNarrowPhase;
+
+    void performDiscreteCollisionDetection() override {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        if (afterNarrowPhase) afterNarrowPhase();
+    }
+
 protected:
     // The two places where Bullet sweeps fast bodies.
     void createPredictiveContacts(btScalar timeStep) override {
@@ -728,7 +735,8 @@ private:
 
 namespace {
 
-// Two colliders in contact this step (a < b), and the manifold that says so.
+// Two colliders in contact this step (a < b), and the manifold that says so (nullptr once both
+// sides sleep: their pair and its manifold are let go, see DropSleepingPairs).
 struct Touch {
     Collider* a;
     Collider* b;
@@ -784,6 +792,8 @@ struct PhysicsScene::Impl {
     std::vector<Rigidbody*> queuedBodies;
     std::vector<Collider*> queuedColliders;
     std::vector<PhysicsBody*> dirtyBodies;
+    /// Objects woken from sleep whose pairs with sleeping neighbours are still to be made.
+    std::vector<btCollisionObject*> rejoin;
 
     std::array<uint32_t, 32> collides;
     bool queriesHitTriggers = true;
@@ -835,6 +845,8 @@ struct PhysicsScene::Impl {
 
     // Step
     void SettleBodies(float dt);
+    void Rejoin(bool inStep);
+    void DropSleepingPairs();
     void SyncFromTransforms();
     void CollectTouches();
     void DiffTouches();
@@ -859,6 +871,7 @@ PhysicsScene::Impl::Impl() {
     world =
         std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, filter);
     dispatcher.setNearCallback(NearCallback);
+    world->afterNarrowPhase = [this] { Rejoin(true); };
     world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only moving objects need their boxes refreshed each step; static ones are refreshed when
     // they move.
@@ -1014,6 +1027,7 @@ PhysicsBody& PhysicsScene::Impl::BodyFor(Rigidbody& rb) {
     PhysicsBody& body = *record;
     body.rigidbody = &rb;
     body.motion.owner = &body;
+    body.rejoin = &rejoin;
     body.compound = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), &body.motion, body.compound.get());
     body.body = std::make_unique<btRigidBody>(info);
@@ -1173,6 +1187,7 @@ void PhysicsScene::Impl::RemoveOwnObject(ColliderProxy& proxy) {
     if (proxy.ownIndex < 0) return;
     if (!proxy.trigger) WakeAround(*proxy.object);
     world->removeCollisionObject(proxy.object.get());
+    std::erase(rejoin, proxy.object.get());
     ColliderProxy* last = ownObjects.back();
     ownObjects[proxy.ownIndex] = last;
     last->ownIndex = proxy.ownIndex;
@@ -1248,6 +1263,7 @@ void PhysicsScene::Impl::RemoveFromWorld(PhysicsBody& body) {
     if (body.body->getBroadphaseHandle() == nullptr) return;
     WakeAround(*body.body);
     world->removeRigidBody(body.body.get());
+    std::erase(rejoin, body.body.get());
 }
 
 void PhysicsScene::Impl::FilterBits(const std::vector<ColliderProxy*>& solids, int& group,
@@ -1506,6 +1522,7 @@ void PhysicsScene::AddTorque(PhysicsBody& body, glm::vec3 torque, ForceMode mode
 void PhysicsScene::Sleep(PhysicsBody& body) {
     if (body.kinematic) return;
     RestBody(body);
+    impl->dispatcher.dropSleepingPairs = true;
 }
 
 void PhysicsScene::WakeUp(PhysicsBody& body) {
@@ -1527,12 +1544,13 @@ void PhysicsScene::Step(float dt) {
     s.Flush();
     s.SyncFromTransforms();
     s.Flush();
+    s.Rejoin(false);
     s.dispatcher.fresh.clear();
     s.world->stepSimulation(dt, 0);
-    s.dispatcher.tidy = false;
     s.CollectTouches();
     s.SettleBodies(dt);
     s.DiffTouches();
+    s.DropSleepingPairs();
     s.Deliver();
 }
 
@@ -1583,7 +1601,15 @@ void PhysicsScene::Impl::SyncFromTransforms() {
         // A moving trigger must be checked against sleeping bodies too; a still one need not.
         if (proxy.trigger) {
             if (moved) proxy.awakeSteps = 1;
-            object.forceActivationState(proxy.awakeSteps > 0 ? ACTIVE_TAG : ISLAND_SLEEPING);
+            const bool awake = proxy.awakeSteps > 0;
+            if (awake != object.isActive()) {
+                if (awake) {
+                    rejoin.push_back(&object);
+                } else {
+                    dispatcher.dropSleepingPairs = true;
+                }
+            }
+            object.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
             if (!moved && proxy.awakeSteps > 0) --proxy.awakeSteps;
         }
     }
@@ -1614,9 +1640,56 @@ void PhysicsScene::Impl::SettleBodies(float dt) {
                      body.anchoredSeconds >= kStuckSeconds;
         if (b.getActivationState() == ISLAND_SLEEPING || (!held && body.still)) {
             RestBody(body);
-            dispatcher.tidy = true;
+            dispatcher.dropSleepingPairs = true;
         }
     }
+}
+
+// Makes the pairs of the objects woken from sleep with the sleeping objects around them, which
+// the pair cache let go of. Inside the step (after the narrow phase) the new pairs go through the
+// narrow phase at once, so that a body struck awake meets its neighbours in this step's solver.
+void PhysicsScene::Impl::Rejoin(bool inStep) {
+    btOverlappingPairCache& pairs = *world->getPairCache();
+    // Struck bodies woken by the pairs made here join the list as it is walked.
+    for (size_t i = 0; i < rejoin.size(); ++i) {
+        btBroadphaseProxy* handle = rejoin[i]->getBroadphaseHandle();
+        if (handle == nullptr || !rejoin[i]->isActive()) continue;
+        Candidates(handle->m_aabbMin, handle->m_aabbMax);
+        for (const btCollisionObject* other : candidates) {
+            btBroadphaseProxy* otherHandle =
+                const_cast<btCollisionObject*>(other)->getBroadphaseHandle();
+            if (otherHandle == handle) continue;
+            btBroadphasePair* pair = pairs.addOverlappingPair(handle, otherHandle);
+            if (inStep && pair != nullptr && pair->m_algorithm == nullptr) {
+                NearCallback(*pair, dispatcher, world->getDispatchInfo());
+            }
+        }
+    }
+    rejoin.clear();
+}
+
+// Two sleeping objects let go of their pair, its contact record and its algorithm: a heap at
+// rest holds ten pairs for every coin, which Bullet would walk through every step. Their touch
+// stays reported (no exit) until one of them wakes and the narrow phase looks again.
+void PhysicsScene::Impl::DropSleepingPairs() {
+    if (!dispatcher.dropSleepingPairs) return;
+    dispatcher.dropSleepingPairs = false;
+    struct Sleeping final : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)
+                        ->isActive() &&
+                   !static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)
+                        ->isActive();
+        }
+    } sleeping;
+    // The records of those touches go with their pairs.
+    for (Touch& touch : previous) {
+        if (touch.manifold == nullptr) continue;
+        if (!touch.manifold->getBody0()->isActive() && !touch.manifold->getBody1()->isActive()) {
+            touch.manifold = nullptr;
+        }
+    }
+    world->getPairCache()->processAllOverlappingPairs(&sleeping, &dispatcher);
 }
 
 // Touches of the records the narrow phase refreshed, plus those of last step between colliders
@@ -1658,7 +1731,8 @@ void PhysicsScene::Impl::CollectTouches() {
     };
     kept.clear();
     for (const Touch& t : previous) {
-        if (std::binary_search(dispatcher.fresh.begin(), dispatcher.fresh.end(), t.manifold)) {
+        if (t.manifold != nullptr &&
+            std::binary_search(dispatcher.fresh.begin(), dispatcher.fresh.end(), t.manifold)) {
             continue;
         }
         if (sleeps(t.a) && sleeps(t.b)) kept.push_back(t);
@@ -2118,24 +2192,56 @@ void PhysicsScene::SetQueriesHitTriggers(bool hit) {
     impl->queriesHitTriggers = hit;
 }
 
+// Sleeping pairs keep no contact records, so every pair of solid colliders whose boxes overlap is
+// tested afresh: slow, for reports only.
 float PhysicsScene::DeepestOverlap(int layerMask) const {
     const Impl& s = *impl;
-    float deepest = 0.0f;
-    const int count = s.dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold& m = *s.dispatcher.getManifoldByIndexInternal(i);
-        if (!m.getBody0()->hasContactResponse() || !m.getBody1()->hasContactResponse()) continue;
-        for (int p = 0; p < m.getNumContacts(); ++p) {
-            const btManifoldPoint& point = m.getContactPoint(p);
-            if (-point.getDistance() <= deepest) continue;
-            const ColliderProxy* p0 = ProxyAt(m.getBody0(), point.m_index0);
-            const ColliderProxy* p1 = ProxyAt(m.getBody1(), point.m_index1);
-            if (p0 == nullptr || p1 == nullptr || !s.Accepts(*p0, layerMask) ||
-                !s.Accepts(*p1, layerMask)) {
-                continue;
+    struct Deepest final : btCollisionWorld::ContactResultCallback {
+        const Impl* scene = nullptr;
+        int mask = 0;
+        float deepest = 0.0f;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                                 int indexA, const btCollisionObjectWrapper* b, int,
+                                 int indexB) override {
+            if (-point.getDistance() <= deepest) return 0.0f;
+            const ColliderProxy* pa = ProxyAt(a->getCollisionObject(), indexA);
+            const ColliderProxy* pb = ProxyAt(b->getCollisionObject(), indexB);
+            if (pa != nullptr && pb != nullptr && scene->Accepts(*pa, mask) &&
+                scene->Accepts(*pb, mask)) {
+                deepest = -point.getDistance();
             }
-            deepest = -point.getDistance();
+            return 0.0f;
+        }
+    } deepest;
+    deepest.scene = &s;
+    deepest.mask = layerMask;
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    auto solid = [&](const btCollisionObject* object) {
+        bool any = false;
+        s.ForEachProxyOf(object, [&](const ColliderProxy& c, const btTransform&) {
+            any = any || (!c.trigger && s.Accepts(c, layerMask));
+        });
+        return any;
+    };
+    const btCollisionObjectArray& objects = s.world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (!object->hasContactResponse() || !solid(object)) continue;
+        const btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        collect.found.clear();
+        const_cast<btDbvtBroadphase&>(s.broadphase)
+            .aabbTest(handle->m_aabbMin, handle->m_aabbMax, collect);
+        for (btCollisionObject* other : collect.found) {
+            // Each pair once.
+            if (other <= object || !other->hasContactResponse() || !solid(other)) continue;
+            s.world->contactPairTest(object, other, deepest);
         }
     }
-    return deepest;
+    return deepest.deepest;
 }

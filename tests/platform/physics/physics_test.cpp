@@ -627,6 +627,33 @@ TEST_F(PhysicsTest, ACoinStrikingASleepingHeapWakesWhatItHitsAndHeapsOnTopOfIt) 
     EXPECT_NEAR(striker->position().x, -2.0f, 0.5f);
 }
 
+// Two sleeping neighbours keep no pair in the broadphase; their touch must still hold: no exit
+// while they sleep, and a coin woken by a push lands on what lies under it, not in it.
+TEST_F(PhysicsTest, ASleepingStackKeepsItsTouchesAndAWokenCoinStillRestsOnIt) {
+    Table();
+    std::vector<Object*> stack;
+    for (int i = 0; i < 3; ++i)
+        stack.push_back(GameCoin({0.0f, 0.026f + 0.051f * i, 0.0f}));
+    auto* middle = stack[1]->AddComponent<ContactLog>();
+    StepSeconds(2.0);
+    ASSERT_TRUE(stack[1]->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(middle->collisionEnters, 2);
+    EXPECT_EQ(middle->collisionExits, 0);
+
+    // Pushed sideways a little and pressed down: it wakes, slides and comes to rest on the stack.
+    Rigidbody* top = stack[2]->GetComponent<Rigidbody>();
+    top->AddForce({0.3f, -2.0f, 0.0f}, ForceMode::VelocityChange);
+    float lowest = top->position().y;
+    for (int f = 0; f < 120; ++f) {
+        Step();
+        lowest = std::min(lowest, top->position().y);
+    }
+    EXPECT_GT(lowest, 0.07f) << "the woken coin sank into the coin under it";
+    EXPECT_TRUE(top->IsSleeping());
+    EXPECT_EQ(middle->collisionExits, 0);
+    EXPECT_TRUE(stack[0]->GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST_F(PhysicsTest, TakingACoinFromUnderASleepingStackLetsTheCoinsAboveFall) {
     Table();
     std::vector<Object*> stack;
