@@ -175,10 +175,14 @@ void BuildGround(Object* area, const FlappyCoinManager* manager) {
 
 void BuildCaptions(Object* area, FlappyCoinManager* manager) {
     Object* overlay = ArcadeProps::AreaOverlay(area)->gameObject();
-    manager->scoreDisplay = ArcadeProps::Caption(overlay, "Score", {0.5f, 1.0f}, {600.0f, 90.0f},
-                                                 {0.0f, -270.0f}, 72.0f, {1, 1, 1, 1});
-    manager->rewardDisplay = ArcadeProps::Caption(overlay, "Prize", {0.5f, 1.0f}, {600.0f, 60.0f},
-                                                  {0.0f, -345.0f}, 46.0f, {1.0f, 0.9f, 0.4f, 1.0f});
+    // In the band under the balance, between the main screen's columns of buttons (which stay
+    // up in the level); the amounts shrink to stay in their boxes.
+    manager->scoreDisplay = ArcadeProps::Caption(overlay, "Score", {0.5f, 1.0f}, {480.0f, 90.0f},
+                                                 {0.0f, -165.0f}, 72.0f, {1, 1, 1, 1});
+    manager->rewardDisplay = ArcadeProps::Caption(overlay, "Prize", {0.5f, 1.0f}, {480.0f, 60.0f},
+                                                  {0.0f, -255.0f}, 46.0f, {1.0f, 0.9f, 0.4f, 1.0f});
+    manager->scoreDisplay->autoSize = true;
+    manager->rewardDisplay->autoSize = true;
     Text* hint = ArcadeProps::Caption(overlay, "Start Hint", {0.5f, 0.5f}, {640.0f, 140.0f},
                                       {0.0f, -60.0f}, 44.0f, {1, 1, 1, 1});
     hint->text = Localization::Get("flappy_start_hint");

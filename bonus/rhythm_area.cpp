@@ -142,20 +142,25 @@ void BuildCaptions(Object* area, RhythmManager* manager) {
     Object* overlay = ArcadeProps::AreaOverlay(area)->gameObject();
     const glm::vec4 white{1, 1, 1, 1};
     const glm::vec4 soft{0.85f, 0.8f, 1.0f, 1.0f};
-    Caption(overlay, "Score Caption", {0.5f, 1.0f}, {300.0f, 44.0f}, {-170.0f, -262.0f}, 32.0f,
+    // In the band under the balance, between the main screen's columns of buttons (which stay
+    // up in the level); the amounts shrink to stay in their boxes.
+    Caption(overlay, "Score Caption", {0.5f, 1.0f}, {200.0f, 44.0f}, {-150.0f, -165.0f}, 32.0f,
             soft)
         ->text = Localization::Get("rhythm_score_caption");
-    Caption(overlay, "Combo Caption", {0.5f, 1.0f}, {300.0f, 44.0f}, {170.0f, -262.0f}, 32.0f, soft)
+    Caption(overlay, "Combo Caption", {0.5f, 1.0f}, {200.0f, 44.0f}, {150.0f, -165.0f}, 32.0f, soft)
         ->text = Localization::Get("rhythm_combo_caption");
     manager->scoreDisplay =
-        Caption(overlay, "Score", {0.5f, 1.0f}, {300.0f, 80.0f}, {-170.0f, -315.0f}, 66.0f, white);
+        Caption(overlay, "Score", {0.5f, 1.0f}, {200.0f, 80.0f}, {-150.0f, -205.0f}, 66.0f, white);
     manager->globalMultiplierDisplay =
-        Caption(overlay, "Combo", {0.5f, 1.0f}, {300.0f, 80.0f}, {170.0f, -315.0f}, 66.0f,
+        Caption(overlay, "Combo", {0.5f, 1.0f}, {200.0f, 80.0f}, {150.0f, -205.0f}, 66.0f,
                 {1.0f, 0.55f, 0.85f, 1.0f});
     manager->timeDisplay =
-        Caption(overlay, "Time", {0.5f, 1.0f}, {160.0f, 60.0f}, {0.0f, -300.0f}, 40.0f, soft);
-    manager->rewardDisplay = Caption(overlay, "Prize", {0.5f, 1.0f}, {600.0f, 60.0f},
-                                     {0.0f, -390.0f}, 46.0f, {1.0f, 0.9f, 0.4f, 1.0f});
+        Caption(overlay, "Time", {0.5f, 1.0f}, {100.0f, 60.0f}, {0.0f, -215.0f}, 40.0f, soft);
+    manager->rewardDisplay = Caption(overlay, "Prize", {0.5f, 1.0f}, {300.0f, 60.0f},
+                                     {0.0f, -300.0f}, 46.0f, {1.0f, 0.9f, 0.4f, 1.0f});
+    for (Text* amount : {manager->scoreDisplay, manager->globalMultiplierDisplay,
+                         manager->timeDisplay, manager->rewardDisplay})
+        amount->autoSize = true;
     Text* hint =
         Caption(overlay, "Start Hint", {0.5f, 0.5f}, {660.0f, 140.0f}, {0.0f, 60.0f}, 44.0f, white);
     hint->text = Localization::Get("rhythm_start_hint");

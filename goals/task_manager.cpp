@@ -1,6 +1,8 @@
 #include "goals/task_manager.h"
 
+#include "core/game_events_manager.h"
 #include "core/i_ads.h"
+#include "core/level_manager.h"
 #include "core/player_currency.h"
 #include "core/sessions.h"
 #include "core/sfx_manager.h"
@@ -49,6 +51,9 @@ void TaskManager::Start() {
     for (Object* stars : taskStarGroups_sorted)
         if (stars != nullptr) stars->SetActive(false);
     PlayerCurrency::OnPlayerGoldBalanceChanged.Subscribe(this, &TaskManager::OnGoldBalanceChanged);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnGameplaySceneChanged.Subscribe(this, &TaskManager::OnGameplaySceneChanged);
+    OnGameplaySceneChanged();
     GetNextTask();
     // A session waits a whole interval before its first task interstitial, and a new player's
     // first session as long as the game's other first interstitials.
@@ -61,6 +66,12 @@ void TaskManager::Start() {
 void TaskManager::OnDestroy() {
     PlayerCurrency::OnPlayerGoldBalanceChanged.Unsubscribe(this,
                                                            &TaskManager::OnGoldBalanceChanged);
+    if (GameEventsManager* hub = GameEventsManager::Instance())
+        hub->OnGameplaySceneChanged.Unsubscribe(this, &TaskManager::OnGameplaySceneChanged);
+}
+
+void TaskManager::OnGameplaySceneChanged() {
+    if (panel != nullptr) panel->SetActive(CoreAreaActive());
 }
 
 // [SECTION] Progress
@@ -192,6 +203,7 @@ TaskManager* TaskManager::Build(Object* managers, Object* parent, glm::vec2 posi
     if (Image* rim = card->transform().Parent()->gameObject()->GetComponent<Image>())
         rim->raycastTarget = false;
     Object* face = card->gameObject();
+    manager->panel = card->transform().Parent()->gameObject();
 
     manager->taskIcon = WindowBuilder::Panel(face, "Task Icon", {0.0f, 1.0f}, {64.0f, 64.0f},
                                              {10.0f, -8.0f}, kWhite, 20.0f);

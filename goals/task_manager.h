@@ -33,6 +33,9 @@ public:
     Image* progressBar = nullptr;
     /// Coloured by the current task's two colours.
     Image* taskIcon = nullptr;
+    /// The whole panel: it shows over the table only (the bonus levels have their own headers
+    /// where it stands).
+    Object* panel = nullptr;
     /// Least time between two task-completion interstitials (seconds).
     float interstitialInterval = 60.0f;
     /// Least time before the first task interstitial of a new player's first session (seconds).
@@ -73,6 +76,8 @@ public:
                               const TasksData& tasks);
 
 private:
+    /// Shows the panel while the table is the play area on show.
+    void OnGameplaySceneChanged();
     void OnGoldBalanceChanged();
     Routine InterstitialTimer();
     void ShowStars(const TaskData* task);

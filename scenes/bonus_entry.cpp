@@ -229,9 +229,10 @@ Button* SideButton(Object& menu, const char* name, float y, ButtonLook look,
 }
 
 void BuildMainScreen(GUIManager& gui, LevelManager& levels, Object& menu) {
-    Button* arcade = WindowBuilder::LookButton(
-        &menu, "Arcade Button", {1.0f, 0.0f}, {180.0f, 110.0f}, {-24.0f, 245.0f},
-        ButtonLook::Orange, Localization::Get("arcade_title"), 36.0f);
+    Button* arcade =
+        WindowBuilder::LookButton(&menu, "Arcade Button", {1.0f, 0.0f},
+                                  BonusEntry::kArcadeButtonSize, BonusEntry::kArcadeButtonPosition,
+                                  ButtonLook::Orange, Localization::Get("arcade_title"), 36.0f);
     arcade->onClick.Subscribe(&gui, &GUIManager::ToggleArcadeWindow);
     levels.arcadeButton = arcade->gameObject();
 

@@ -4,6 +4,8 @@
 // on the main screen the arcade button and the daily-bonus and flappy buttons beside the pig's.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 class Canvas;
 class GUIManager;
 class LevelManager;
@@ -15,6 +17,10 @@ public:
     static constexpr const char* kPigPicture = "arcade_pig";
     static constexpr const char* kRhythmPicture = "arcade_rhythm";
     static constexpr const char* kFlappyPicture = "arcade_flappy";
+    /// The arcade button's size and place from the screen's bottom right corner; the pig level's
+    /// way back to the table takes the same place while the arcade button hides.
+    static constexpr glm::vec2 kArcadeButtonSize{180.0f, 110.0f};
+    static constexpr glm::vec2 kArcadeButtonPosition{-24.0f, 245.0f};
 
     /// Builds the windows into `gui` on `overlay`, the arcade button for `levels`, and the
     /// daily-bonus and flappy buttons under `bonusMenu` (the main-screen parts that close with

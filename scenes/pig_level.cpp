@@ -25,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
+#include "scenes/bonus_entry.h"
 #include "scenes/hud.h"
 #include "scenes/table_builder.h"
 #include "ui/gui_manager.h"
@@ -424,9 +425,10 @@ PigButton* BuildButton(Object* camera, Object* screen, PiggyBank& bank) {
     button->bowlText = ScreenLabel(screen, "Bowl Text", {0.5f, 0.0f}, {260.0f, 70.0f},
                                    kFace - glm::vec2(0, 35), "BOWL!", 56.0f, kWhite);
 
-    // Above the lane: what the pig holds, as a bar and in numbers, while it takes deposits.
+    // Above the pig: what it holds, as a bar and in numbers, while it takes deposits; below the
+    // main screen's columns of buttons, which stay up in the level.
     Object* progress = Object::Create("Deposit Progress", screen);
-    RectTransform::Of(progress)->SetFixed({0.5f, 1.0f}, {620.0f, 200.0f}, {0.0f, -270.0f});
+    RectTransform::Of(progress)->SetFixed({0.5f, 1.0f}, {620.0f, 200.0f}, {0.0f, -525.0f});
     ScreenLabel(progress, "Hint", {0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, 0.0f},
                 "Fill the piggy bank!", 44.0f, kWhite);
     Image* back = WindowBuilder::Panel(progress, "Bar", {0.5f, 1.0f}, {520.0f, 44.0f},
@@ -481,9 +483,11 @@ Object* BuildMenuButton(Canvas& overlay, Object* screen, LevelManager& levels, G
     gui.pigButtonLocked = locked->gameObject();
     gui.pigButton_Anim = open->gameObject();
 
-    // On the level's screen: the way back to the table.
-    Button* back = WindowBuilder::LookButton(screen, "Back To Table", {0.0f, 1.0f}, {200.0f, 84.0f},
-                                             {24.0f, -150.0f}, ButtonLook::Blue, "< Table", 36.0f);
+    // On the level's screen: the way back to the table, where the arcade button (hidden in the
+    // level) stands on the table.
+    Button* back = WindowBuilder::LookButton(
+        screen, "Back To Table", {1.0f, 0.0f}, BonusEntry::kArcadeButtonSize,
+        BonusEntry::kArcadeButtonPosition, ButtonLook::Blue, "< Table", 36.0f);
     back->onClick.Subscribe(&levels, &LevelManager::EnableCore);
     back->gameObject()->SetActive(false);
     levels.coreButton = back->gameObject();

@@ -20,6 +20,7 @@
 #include "goals/collection_manager.h"
 #include "goals/stat_manager.h"
 #include "goals/stats_window.h"
+#include "goals/task_manager.h"
 #include "liveops/bootstrapper.h"
 #include "monetisation/ads_manager.h"
 #include "monetisation/shop_item_ui.h"
@@ -53,10 +54,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,14 +211,12 @@ TEST_F(GameSceneTest, BootsThroughTheBootstrapSceneIntoAPlayableTable) {
     }
 }
 
-// A veteran's main screen: every button can be seen and tapped, none lies on another.
-TEST_F(GameSceneTest, NoTwoMainScreenButtonsLieOnEachOther) {
-    Boot();
-    RevealEveryFeature();
-    StepSeconds(1.0);
-    // The main screen's groups of controls on the overlay, under the windows.
-    const std::set<std::string> screens = {"HUD", "Menu Buttons", "Pig Menu", "Rewards HUD",
-                                           "Daily Gifts HUD"};
+/// The buttons shown on the main screen's groups of controls (on the overlay, under the windows)
+/// and on `more` groups, with where they lie.
+std::vector<std::pair<std::string, UiRect>> ShownButtons(std::set<std::string> more = {}) {
+    std::set<std::string> screens = {"HUD", "Menu Buttons", "Pig Menu", "Rewards HUD",
+                                     "Daily Gifts HUD"};
+    screens.merge(more);
     std::vector<Button*> all;
     Object::FindObjectsOfType(all);
     std::vector<std::pair<std::string, UiRect>> shown;
@@ -226,11 +227,55 @@ TEST_F(GameSceneTest, NoTwoMainScreenButtonsLieOnEachOther) {
         if (up == nullptr || !screens.contains(up->gameObject()->name)) continue;
         shown.emplace_back(object->name, RectTransform::Of(object)->ScreenRect());
     }
-    EXPECT_GE(shown.size(), 15u);
+    return shown;
+}
+
+void ExpectNoneOnAnother(const std::vector<std::pair<std::string, UiRect>>& shown) {
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_TRUE(shown[i].second.Intersect(shown[j].second).IsEmpty())
                 << shown[i].first << " lies on " << shown[j].first;
+}
+
+// A veteran's main screen: every button can be seen and tapped, none lies on another.
+TEST_F(GameSceneTest, NoTwoMainScreenButtonsLieOnEachOther) {
+    Boot();
+    RevealEveryFeature();
+    StepSeconds(1.0);
+    const std::vector<std::pair<std::string, UiRect>> shown = ShownButtons();
+    EXPECT_GE(shown.size(), 15u);
+    ExpectNoneOnAnother(shown);
+}
+
+// The bonus levels keep the main screen's columns of buttons up: the levels' own headers and
+// buttons lie clear of them, and the coin-task panel, which stands where the headers are, shows
+// over the table only.
+TEST_F(GameSceneTest, TheBonusLevelsLieClearOfTheMainScreensPieces) {
+    Boot();
+    RevealEveryFeature();
+    StepSeconds(1.0);
+    LevelManager* levels = LevelManager::Instance();
+    const Object* tasks = TaskManager::Active()->panel;
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->ActiveInHierarchy());
+    for (void (LevelManager::*enter)() :
+         {&LevelManager::EnablePig, &LevelManager::EnableRhythm, &LevelManager::EnableFlappy}) {
+        (levels->*enter)();
+        world->StepFrames(2);
+        EXPECT_FALSE(tasks->ActiveInHierarchy());
+        levels->EnableCore();
+        world->StepFrames(2);
+        EXPECT_TRUE(tasks->ActiveInHierarchy());
+    }
+
+    levels->EnablePig();
+    world->StepFrames(2);
+    std::vector<std::pair<std::string, UiRect>> shown = ShownButtons({"Pig Screen"});
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const auto& button) { return button.first == "Back To Table"; }));
+    Object* bar = Object::Find("Deposit Progress")->transform().Find("Bar")->gameObject();
+    shown.emplace_back("the pig's bar", RectTransform::Of(bar)->ScreenRect());
+    ExpectNoneOnAnother(shown);
 }
 
 TEST_F(GameSceneTest, ASquareScreenPutsUpTheTabletWalls) {
