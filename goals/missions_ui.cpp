@@ -102,6 +102,13 @@ MissionUI* Row(Object* row, glm::vec4 card, bool withAdButton) {
         ui->claimWithAdButton->onClick.Subscribe(ui, &MissionUI::ClaimButton_Ad);
     }
 
+    // A reward reads on one line ("x 12", not "x" over "12"), shrinking to its button.
+    for (Text* reward : {ui->claimRewardText, ui->claimWithAdRewardText, ui->pendingRewardText}) {
+        if (reward == nullptr) continue;
+        reward->wordWrap = false;
+        reward->autoSize = true;
+    }
+
     Image* check = WindowBuilder::Panel(row, "Check", {1.0f, 0.5f}, {96.0f, 96.0f}, {-58.0f, 0.0f},
                                         kCheck, 48.0f);
     check->raycastTarget = false;

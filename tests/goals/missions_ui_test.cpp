@@ -8,6 +8,9 @@
 #include "platform/store/data_folder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
 #include "support/temp_dir.h"
 #include "ui/windows_scene.h"
 
@@ -109,6 +112,23 @@ TEST_F(MissionsWindowTest, RowsShowCountsCappedAtTheTargetAndTheButtonsByState) 
 
     hub->OnDailyTimerTick.Raise(DateTime{1, 1, 1, 9, 41, 7});
     EXPECT_EQ(missions->timeDisplay->text, "New missions in 09:41:07");
+}
+
+TEST_F(MissionsWindowTest, ARewardReadsOnOneLineInsideItsButton) {
+    ThreeMissions();
+    Open();
+    MissionUI* open = window->missionsUI[1];
+    for (float multiplier : {8.0f, 12.0f, 250.0f}) {
+        open->mission->missionRewardMultiplier = multiplier;
+        open->UpdateMission();
+        for (const Text* reward : {open->claimWithAdRewardText, open->claimRewardText,
+                                   window->adMissionUI->pendingRewardText}) {
+            const glm::vec2 box = RectTransform::Of(reward->gameObject())->Size();
+            const TextLayout layout = reward->Layout(ApproximateMetrics(reward->bold), box);
+            EXPECT_EQ(layout.lines.size(), 1u) << reward->text;
+            EXPECT_LE(layout.Width(), box.x + 0.01f) << reward->text;
+        }
+    }
 }
 
 TEST_F(MissionsWindowTest, ClaimOpensTheRewardWindowAndChecksTheRow) {
