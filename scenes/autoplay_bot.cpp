@@ -32,6 +32,7 @@
 #include "scenes/bot_bonus_levels.h"
 #include "scenes/bot_collection.h"
 #include "scenes/bot_effects.h"
+#include "scenes/bot_free_levels.h"
 #include "scenes/bot_goals.h"
 #include "scenes/bot_login.h"
 #include "scenes/bot_missions.h"
@@ -43,6 +44,7 @@
 #include "scenes/bot_saves.h"
 #include "scenes/bot_settings.h"
 #include "scenes/bot_tasks.h"
+#include "scenes/bot_videos.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/table_builder.h"
@@ -103,6 +105,7 @@ AutoplayBot& AutoplayBot::Attach(World& world) {
     RunSummary::Current().AddWriter(&BotReveal::WriteSummary);
     RunSummary::Current().AddWriter(&BotOnboarding::WriteSummary);
     RunSummary::Current().AddWriter(&BotSettings::WriteSummary);
+    RunSummary::Current().AddWriter(&BotVideos::WriteSummary);
     world.Service<BotPickups>();
     RunSummary::Current().AddWriter(&BotPickups::WriteSummary);
     world.Service<BotCollection>();
@@ -129,6 +132,7 @@ void AutoplayBot::Tick() {
     GameEventsManager* hub = GameEventsManager::Instance();
     if (followedHub == nullptr && hub != nullptr) Follow(hub);
     BotReveal::Tick();
+    BotVideos::Tick(Time::deltaTime(), AdsManager::WatchingAd);
     const double now = Time::timeAsDouble();
     boosts.Tick(Time::deltaTime());
     if (LoadingManager::IsLoading() || AdsManager::WatchingAd || leaving) return;
@@ -214,10 +218,12 @@ void AutoplayBot::Follow(GameEventsManager* hub) {
 
 void AutoplayBot::OnButtonPressed() {
     ++pushes;
+    BotVideos::OnPushed();
 }
 
-void AutoplayBot::OnAmountReceived(const BigNumber&) {
+void AutoplayBot::OnAmountReceived(const BigNumber& amount) {
     ++coinsLooted;
+    BotVideos::OnLooted(amount);
 }
 
 glm::vec2 AutoplayBot::ScreenPoint(glm::vec3 world) {
@@ -291,6 +297,8 @@ void AutoplayBot::Sweep() {
 //-------------------------------------------------------------------------------------------------
 
 void AutoplayBot::Shop() {
+    // A free level worth its video comes first; the video covers the game, so the look ends.
+    if (BotFreeLevels::Take()) return;
     for (int i = 0; i < buysPerLook; ++i) {
         if (!BuyCheapest()) break;
     }
@@ -311,7 +319,8 @@ bool AutoplayBot::BuyCheapest() {
         return price <= gold &&
                ((bestUpgrade == nullptr && bestCompanion == nullptr) || price < best);
     };
-    // The rows the panels' buy buttons belong to; levels offered for an ad are left alone.
+    // The rows the panels' buy buttons belong to; a level offered for a video is taken by its
+    // "Free" button (BotFreeLevels), never bought.
     if (gui->upgradesWindowContent != nullptr && BotReveal::Usable(Adaptation::UPGRADES)) {
         gui->upgradesWindowContent->gameObject()->GetComponentsInChildren(upgradeRows, true);
         for (UpgradeUI* row : upgradeRows) {

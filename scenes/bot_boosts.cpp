@@ -1,13 +1,53 @@
 #include "scenes/bot_boosts.h"
 
+#include "core/spawn_manager.h"
 #include "platform/engine/object.h"
 #include "platform/ui/button.h"
+#include "progression/upgrade_manager.h"
 #include "rewards/boost_manager.h"
+#include "rewards/boost_reward.h"
 #include "rewards/double_value_manager.h"
 #include "rewards/rewards_screen.h"
+#include "scenes/bot_videos.h"
 #include "ui/gui_manager.h"
 
+#include <cmath>
 #include <string>
+
+namespace {
+
+/// What `boost` pays in raw gold to a bot that pushes and sweeps on its own.
+BigNumber Payout(const BoostManager& boosts, const BoostReward& boost) {
+    UpgradeManager* upgrades = UpgradeManager::Active();
+    const SpawnManager* spawner = SpawnManager::Active();
+    if (upgrades == nullptr || spawner == nullptr) return {};
+    const BigNumber push = upgrades->GetCurrentPushValue();
+    const double value = boost.boostValue;
+    switch (boost.type) {
+        case BoostType::AutoCollect:
+            // The hand takes what the bot's own sweeps would have taken.
+            return {};
+        case BoostType::GetChests: {
+            const Upgrade& chest = *upgrades->Specialchest_upgrade();
+            return push * (value * chest.gradualUnlock.GetRewardFloatFor(chest.level()));
+        }
+        case BoostType::AutoTap:
+            return boosts.autoTapInterval > 0.0f ? push * std::floor(value / boosts.autoTapInterval)
+                                                 : BigNumber();
+        case BoostType::CollectDouble:
+            return BotVideos::GoldPerSecond() * value;
+        case BoostType::CoinRain:
+            return boosts.coinSpawnInterval > 0.0f
+                       ? spawner->GetCurrentBestCoinValue() *
+                             std::floor(value / boosts.coinSpawnInterval)
+                       : BigNumber();
+        case BoostType::GetCoins:
+            return push * value;
+    }
+    return {};
+}
+
+}  // namespace
 
 void BotBoosts::Tick(float deltaTime) {
     if (const DoubleValueManager* doubleValue = DoubleValueManager::Instance();
@@ -53,12 +93,16 @@ bool BotBoosts::TakeOffer() {
     if (boosts == nullptr || gui == nullptr) return false;
     for (int id = 0; id < static_cast<int>(gui->boostRewardButtons.size()); ++id) {
         Object* slot = gui->boostRewardButtons[static_cast<size_t>(id)];
-        if (slot == nullptr || !slot->ActiveInHierarchy() ||
-            boosts->DisplayedBoost(id) == nullptr || boosts->IsRunning(id)) {
+        const BoostReward* boost = boosts->DisplayedBoost(id);
+        if (slot == nullptr || !slot->ActiveInHierarchy() || boost == nullptr ||
+            boosts->IsRunning(id) || !BotVideos::WorthGold(Payout(*boosts, *boost))) {
             continue;
         }
         Button* button = slot->GetComponent<Button>();
-        if (button != nullptr && button->Click()) return true;
+        if (button != nullptr && button->Click()) {
+            BotVideos::Watching("boost");
+            return true;
+        }
     }
     return false;
 }

@@ -1,5 +1,6 @@
-// The autoplay bot's hand for the rewards: once it has played a little in a scene, it takes
-// every boost offer as soon as it shows, and one 2x value ad whenever that timer has run out,
+// The autoplay bot's hand for the rewards: once it has played a little in a scene, it takes a
+// boost offer as soon as it shows when the boost pays more than the bot's own play earns over
+// the ad's length (scenes/bot_videos.h), and one 2x value ad whenever that timer has run out,
 // watching the local ad each time and closing the 2x value window again. It counts the boosts that
 // started, by type, and the game seconds during which looted coins counted twice.
 #pragma once

@@ -13,6 +13,8 @@
 #include "playarea/pop_up_reward.h"
 #include "playarea/runner.h"
 #include "playarea/tap_tap_reward.h"
+#include "progression/upgrade_manager.h"
+#include "scenes/bot_videos.h"
 
 #include <algorithm>
 
@@ -21,6 +23,13 @@ namespace {
 BotPickups* Current() {
     World* world = World::Current();
     return world != nullptr ? world->FindService<BotPickups>() : nullptr;
+}
+
+/// Whether the flying chest's video pays more than the bot's play over its length.
+bool ChestWorthIt(const FlyingChest& chest) {
+    const UpgradeManager* upgrades = UpgradeManager::Active();
+    return upgrades != nullptr &&
+           BotVideos::WorthGold(upgrades->GetCurrentPushValue() * chest.multiplier);
 }
 
 bool ColliderOn(const Object* object) {
@@ -80,12 +89,15 @@ bool BotPickups::TapOne(double now) {
             return true;
         }
     }
-    // One tap (one video) per flight; again only when no video came of it.
+    // One tap (one video) per flight; again only when no video came of it. The chest and the
+    // runner pay only through their video: one that pays less than the bot's play over the
+    // video's length is let go.
     FlyingChest* chest = Object::FindObjectOfType<FlyingChest>();
     if (chest == nullptr) askedChest = nullptr;
     if (chest != nullptr && chest->Flying() &&
-        (chest != askedChest || now - askedAt > kRetrySeconds)) {
+        (chest != askedChest || now - askedAt > kRetrySeconds) && ChestWorthIt(*chest)) {
         if (TapAt(chest->transform().Position())) {
+            if (chest != askedChest) BotVideos::Watching("flying_chest");
             askedChest = chest;
             askedAt = now;
             return true;
@@ -95,9 +107,11 @@ bool BotPickups::TapOne(double now) {
     TapTapReward* runner = Object::FindObjectOfType<TapTapReward>();
     if (runner == nullptr) askedRunner = nullptr;
     if (runner != nullptr && !runner->looted &&
-        (runner->TapsLeft() > 0 || runner != askedRunner || now - askedAt > kRetrySeconds)) {
+        (runner->TapsLeft() > 0 || runner != askedRunner || now - askedAt > kRetrySeconds) &&
+        (runner == askedRunner || BotVideos::WorthGold(runner->reward))) {
         if (TapAt(runner->transform().Position() + glm::vec3(0.0f, 1.0f, 0.0f))) {
             if (runner->TapsLeft() == 0) {
+                if (runner != askedRunner) BotVideos::Watching("tap_tap");
                 askedRunner = runner;
                 askedAt = now;
             }

@@ -1,7 +1,7 @@
 // The autoplay bot and the play-area events: it taps a diamond or a special chest once it can
-// be opened, the flying chest once per flight (and watches its video), and the tap-tap runner
-// until his reward is thrown. It counts the pickups paid out and the runners' acts for the run
-// summary.
+// be opened, and the flying chest once per flight and the tap-tap runner until his reward is
+// thrown when their video pays enough (scenes/bot_videos.h). It counts the pickups paid out and the
+// runners' acts for the run summary.
 #pragma once
 
 #include <glm/vec3.hpp>

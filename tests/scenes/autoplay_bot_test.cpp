@@ -10,6 +10,7 @@
 #include "progression/companion_manager.h"
 #include "progression/world_manager.h"
 #include "scenes/autoplay_bot.h"
+#include "scenes/bot_videos.h"
 #include "time/time_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/rank_reward_ui.h"
@@ -33,7 +34,7 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
     // (it takes the daily bonus's invitation when it is offered).
     PPFS::SetDateTime(TimeManager::LAST_BONUS_DATE, Clock::UtcNow());
     // Two taps a second, and the pusher once it is bought, except under the rewarded ads the
-    // bot watches for the 2x value and the boosts.
+    // bot watches: the 2x value's, and those that pay more than its play meanwhile.
     // The coins on the table, sampled every second: a reward's burst may lie there for a while,
     // but the sweeping finger keeps the table clear on the whole.
     double playSeconds = 0.0;
@@ -47,8 +48,8 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
             ++samples;
         }
     }
-    // Four videos of 15 s (two boosts, two 2x value) leave 60 s of play, give or take the frames
-    // a video takes to open and close; a fifth would leave 45.
+    // Four videos of 15 s at most (the 2x value's and those worth their time) leave 60 s of
+    // play, give or take the frames a video takes to open and close; a fifth would leave 45.
     EXPECT_GT(playSeconds, 59.0);
     EXPECT_GE(static_cast<double>(bot->Pushes()), 1.8 * playSeconds);
     EXPECT_GT(bot->CoinsLooted(), bot->Pushes());
@@ -66,11 +67,10 @@ TEST_F(AutoplayBotTest, PushesSweepsAndBuysAndSaysSoInTheSummary) {
     EXPECT_EQ(summary["companions"].size(), 2u);
     EXPECT_EQ(summary["worlds_visited"], nlohmann::json::array({0}));
     EXPECT_GT(summary["fps"].get<double>(), 0.0);
-    // The offers at 45 s and 90 s, each after its ad.
-    int boostsStarted = 0;
-    for (const auto& [type, count] : summary["boosts"].items())
-        boostsStarted += count.get<int>();
-    EXPECT_EQ(boostsStarted, 2);
+    // Every video it asked for is counted, and the time under ads is the time not played.
+    BotVideos::WriteSummary(summary);
+    EXPECT_TRUE(summary["videos_watched"].is_object());
+    EXPECT_NEAR(summary["ad_seconds"].get<double>(), 120.0 - playSeconds, 0.5);
     EXPECT_GT(summary["double_value_seconds"].get<double>(), 60.0) << "taken after the first look";
 }
 
