@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "core/big_number.h"
 
@@ -17,16 +21,57 @@ const std::array<BigNumber, 16> kValues = {
     BigNumber(5, -1),     BigNumber(250, 6),     BigNumber(8.75, 20000), BigNumber(1, 2000000000),
 };
 
+/// Pairs of operands as a balance meets prices and rewards: mostly within three magnitudes of
+/// each other, one pair in eight far apart, one operand in eight negative and one in sixteen
+/// zero. In random order, and so many that a branch predictor cannot learn the order by heart,
+/// as it learns a few thousand: code that branches on its operands pays here as it does in play.
+struct Pairs {
+    static constexpr size_t kCount = 65536;
+    std::vector<BigNumber> a;
+    std::vector<BigNumber> b;
+
+    Pairs() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> digits(0.0, 3.0);
+        std::uniform_int_distribution<int32_t> magnitude(0, 40);
+        std::uniform_int_distribution<int32_t> near(-3, 3);
+        std::uniform_int_distribution<int32_t> far(-400, 400);
+        std::uniform_int_distribution<int> sixteenth(0, 15);
+        const auto operand = [&](int32_t m) {
+            const int shape = sixteenth(random);
+            if (shape == 0) return BigNumber::Zero();
+            const double c = std::pow(10.0, digits(random));
+            return BigNumber(shape <= 2 ? -c : c, m);
+        };
+        for (size_t i = 0; i < kCount; ++i) {
+            const int32_t m = magnitude(random);
+            a.push_back(operand(m));
+            b.push_back(operand(m + (sixteenth(random) < 2 ? far(random) : near(random))));
+        }
+    }
+};
+
+const Pairs& SharedPairs() {
+    static const Pairs pairs;
+    return pairs;
+}
+
+/// Applies `operation` to every pair per iteration and reports the time per operation
+/// ("per_op"): the loop around one operation costs as much as a comparison, so it is spread
+/// over many. The results go round a small buffer that stays in the cache.
 template <class Operation>
 void RunPairs(benchmark::State& state, Operation operation) {
-    size_t i = 0;
+    const Pairs& pairs = SharedPairs();
+    using Result = decltype(operation(pairs.a[0], pairs.b[0]));
+    std::array<Result, 512> results{};
     for (auto _ : state) {
-        const BigNumber& a = kValues[i % kValues.size()];
-        const BigNumber& b = kValues[(i * 7 + 3) % kValues.size()];
-        auto result = operation(a, b);
-        benchmark::DoNotOptimize(result);
-        ++i;
+        for (size_t i = 0; i < Pairs::kCount; ++i)
+            results[i % results.size()] = operation(pairs.a[i], pairs.b[i]);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
     }
+    state.counters["per_op"] = benchmark::Counter(
+        Pairs::kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_BigNumberAdd(benchmark::State& state) {
@@ -45,27 +90,23 @@ void BM_BigNumberCompare(benchmark::State& state) {
     RunPairs(state,
              [](const BigNumber& a, const BigNumber& b) { return BigNumber::Compare(a, b); });
 }
+// The ordering as the game's checks ask for it (`balance >= price`, `reward < cap`).
+void BM_BigNumberLess(benchmark::State& state) {
+    RunPairs(state, [](const BigNumber& a, const BigNumber& b) { return a < b; });
+}
+void BM_BigNumberAtLeast(benchmark::State& state) {
+    RunPairs(state, [](const BigNumber& a, const BigNumber& b) { return a >= b; });
+}
 void BM_BigNumberEquals(benchmark::State& state) {
     RunPairs(state, [](const BigNumber& a, const BigNumber& b) { return a == b; });
-}
-// Every pair of the operands per iteration (256 comparisons, their results summed), so the
-// benchmark's own loop costs little beside the comparison; the time is per iteration.
-void BM_BigNumberCompareAllPairs(benchmark::State& state) {
-    for (auto _ : state) {
-        int sum = 0;
-        for (const BigNumber& a : kValues) {
-            for (const BigNumber& b : kValues)
-                sum += BigNumber::Compare(a, b);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
 }
 BENCHMARK(BM_BigNumberAdd);
 BENCHMARK(BM_BigNumberSubtract);
 BENCHMARK(BM_BigNumberMultiply);
 BENCHMARK(BM_BigNumberDivide);
 BENCHMARK(BM_BigNumberCompare);
-BENCHMARK(BM_BigNumberCompareAllPairs);
+BENCHMARK(BM_BigNumberLess);
+BENCHMARK(BM_BigNumberAtLeast);
 BENCHMARK(BM_BigNumberEquals);
 
 // One value per run (the argument indexes kValues), so a slow shape cannot hide in an average.

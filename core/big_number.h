@@ -100,10 +100,24 @@ public:
     BigNumber& operator*=(double k) { return *this = *this * k; }
     BigNumber& operator/=(double k) { return *this = *this / k; }
 
-    friend bool operator<(const BigNumber& a, const BigNumber& b) { return Compare(a, b) < 0; }
-    friend bool operator<=(const BigNumber& a, const BigNumber& b) { return Compare(a, b) < 1; }
-    friend bool operator>(const BigNumber& a, const BigNumber& b) { return Compare(a, b) > 0; }
-    friend bool operator>=(const BigNumber& a, const BigNumber& b) { return Compare(a, b) >= 0; }
+    // The same ordering as Compare, each from one comparison of the aligned coefficients: a NaN
+    // fails every comparison, so it is neither < nor > any value and both <= and >= every value.
+    friend bool operator<(const BigNumber& a, const BigNumber& b) {
+        const Aligned x = Align(a, b);
+        return x.a < x.b;
+    }
+    friend bool operator<=(const BigNumber& a, const BigNumber& b) {
+        const Aligned x = Align(a, b);
+        return !(x.a > x.b);
+    }
+    friend bool operator>(const BigNumber& a, const BigNumber& b) {
+        const Aligned x = Align(a, b);
+        return x.a > x.b;
+    }
+    friend bool operator>=(const BigNumber& a, const BigNumber& b) {
+        const Aligned x = Align(a, b);
+        return !(x.a < x.b);
+    }
     friend bool operator==(const BigNumber& a, const BigNumber& b) { return a.Equals(b); }
     friend bool operator!=(const BigNumber& a, const BigNumber& b) { return !a.Equals(b); }
 
@@ -111,6 +125,13 @@ private:
     static constexpr double kPowersOf1000[kPowersOf1000Count] = {
         1e0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45,
     };
+
+    /// Two coefficients brought to one scale, in the order of their values.
+    struct Aligned {
+        double a;
+        double b;
+    };
+    static Aligned Align(const BigNumber& a, const BigNumber& b);
 
     /// A coefficient with a magnitude that may lie outside the 32-bit range.
     struct Wide {
@@ -169,19 +190,23 @@ inline BigNumber operator-(const BigNumber& a, const BigNumber& b) {
     return BigNumber(a.coefficient / BigNumber::kPowersOf1000[-d] - b.coefficient, b.magnitude);
 }
 
-inline int BigNumber::Compare(const BigNumber& a, const BigNumber& b) {
+inline BigNumber::Aligned BigNumber::Align(const BigNumber& a, const BigNumber& b) {
     // Scale the coefficient of the larger magnitude to the smaller one. In normal form
     // 0.01 ≤ |coefficient| < 1000, so two or more magnitudes apart the larger magnitude already
     // wins: scaling by 1000^2 puts it past every coefficient of the other, as 1000^d would, and
     // the tables stop there. Opposite signs and zeros keep their sign through the scaling; a NaN
-    // fails both tests and compares equal. No branches: the game compares constantly.
+    // stays a NaN. No branches: the game compares constantly, in no order a predictor learns.
     static constexpr double kScaleA[5] = {1.0, 1.0, 1.0, 1e3, 1e6};
     static constexpr double kScaleB[5] = {1e6, 1e3, 1.0, 1.0, 1.0};
     const size_t row =
         static_cast<size_t>(std::clamp<int64_t>(int64_t{a.magnitude} - b.magnitude, -2, 2) + 2);
-    const double ac = a.coefficient * kScaleA[row];
-    const double bc = b.coefficient * kScaleB[row];
-    return (ac > bc) - (ac < bc);
+    return {a.coefficient * kScaleA[row], b.coefficient * kScaleB[row]};
+}
+
+inline int BigNumber::Compare(const BigNumber& a, const BigNumber& b) {
+    // A NaN fails both tests and so compares equal.
+    const Aligned x = Align(a, b);
+    return (x.a > x.b) - (x.a < x.b);
 }
 
 inline bool BigNumber::Equals(const BigNumber& other) const {

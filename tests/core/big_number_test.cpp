@@ -158,6 +158,7 @@ TEST(BigNumber, OrderingAndEqualityDiffer) {
         bool equal;
     };
     const BigNumber zero = BigNumber::Zero();
+    const BigNumber nan = zero / zero;
     const Case cases[] = {
         {BigNumber(0.3, 1), BigNumber(300), 0, false},           // same value, different form
         {BigNumber(1.2341, 2), BigNumber(1.2349, 2), -1, true},  // same whole thousandths
@@ -176,6 +177,21 @@ TEST(BigNumber, OrderingAndEqualityDiffer) {
         {BigNumber(-0.5, 20), BigNumber(-999, 3), -1, false},  // ...and for negatives
         {BigNumber(-2, 1), BigNumber(-1, 1), -1, false},
         {BigNumber(7, 4), BigNumber(7, 4), 0, true},
+        {BigNumber(0.01, 1), BigNumber(10), 0, false},    // the smallest coefficient, other form
+        {BigNumber(-0.3, 1), BigNumber(-300), 0, false},  // ...and negative
+        {BigNumber(0.01, 2), BigNumber(999.9, 0), 1, false},  // 2 apart, the smallest coefficient
+        {BigNumber(-0.01, 2), BigNumber(-999.9, 0), -1, false},
+        {BigNumber(0.5, 1), BigNumber(999, 0), -1, false},  // 1 apart, the larger is below 1
+        // Magnitudes whose difference leaves the 32-bit range.
+        {BigNumber(1, INT32_MIN), BigNumber(1, INT32_MAX), -1, false},
+        {BigNumber(-1, INT32_MIN), BigNumber(-1, INT32_MAX), 1, false},
+        {BigNumber(-999, INT32_MAX), BigNumber(5, INT32_MIN), -1, false},
+        {BigNumber(5, INT32_MAX), BigNumber(999, INT32_MAX - 1), 1, false},
+        // A NaN compares equal to every value (so <= and >= hold) and is == to none.
+        {nan, BigNumber(5), 0, false},
+        {nan, BigNumber(-5, 30), 0, false},
+        {nan, zero, 0, false},
+        {nan, nan, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a.ToDebugString() + " vs " + c.b.ToDebugString());
@@ -482,9 +498,13 @@ TEST(BigNumber, OrderingAndDisplayMatchTheLiteralRules) {
         for (size_t j = 0; j < values.size(); j += 5) {
             const BigNumber& a = values[i];
             const BigNumber& b = values[j];
-            if (BigNumber::Compare(a, b) != ReferenceCompare(a, b) && ++mismatches <= 20)
+            const int expected = ReferenceCompare(a, b);
+            const bool operatorsAgree = (a < b) == (expected < 0) && (a <= b) == (expected <= 0) &&
+                                        (a > b) == (expected > 0) && (a >= b) == (expected >= 0);
+            if ((BigNumber::Compare(a, b) != expected || !operatorsAgree) && ++mismatches <= 20)
                 ADD_FAILURE() << a << " vs " << b << ": " << BigNumber::Compare(a, b)
-                              << ", expected " << ReferenceCompare(a, b);
+                              << ", expected " << expected
+                              << (operatorsAgree ? "" : "; operators differ");
         }
     }
     EXPECT_EQ(mismatches, 0);
