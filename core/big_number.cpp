@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <ostream>
 
@@ -29,8 +30,9 @@ constexpr double kWholeDigitsLimit = 1e15;
 // The display text is written into a buffer of kTextRoom bytes. The writers below take and
 // return the write position. Each writes a bounded number of bytes, so they need no bounds
 // checks: at most 21 bytes for a fixed-point text (sign, 15 digits, point) and 5 + kLongestName
-// for a truncated coefficient with its name, plus the 4-byte stores of the tables below. General
-// formatting, for values no normal form holds, is cut to the room that is left.
+// for a truncated coefficient with its name, plus the 4-byte stores of the tables below and the
+// 8-byte store of a Word at the start of the buffer. General formatting, for values no normal
+// form holds, is cut to the room that is left.
 constexpr size_t kTextRoom = BigNumber::kMaxTextLength;
 
 /// A short text stored in four bytes, written with one store: the bytes past `length` are
@@ -53,16 +55,39 @@ constexpr auto kDigits = [] {
     return table;
 }();
 
-/// The names of magnitudes 0 … 11.
-constexpr Chunk kStandardNames[] = {
-    {{}, 0},         {{'K'}, 1},      {{'M'}, 1},      {{'B'}, 1},
-    {{'T'}, 1},      {{'Q', 'a'}, 2}, {{'Q', 'i'}, 2}, {{'S', 'x'}, 2},
-    {{'S', 'p'}, 2}, {{'O', 'c'}, 2}, {{'N', 'o'}, 2}, {{'D', 'e'}, 2},
-};
-
 char* Put(char* out, const Chunk& chunk) {
     std::memcpy(out, chunk.bytes, sizeof(chunk.bytes));
     return out + chunk.length;
+}
+
+/// A text of up to eight bytes built in a register (the first byte lowest) and written with one
+/// store, as most amounts are ("1.50K", "-12.3aa", "524"): a copy that reads it straight after
+/// (ToString's) gets it from that store, where bytes from many small stores would first have to
+/// reach the cache.
+struct Word {
+    uint64_t bytes = 0;
+    uint32_t length = 0;
+};
+static_assert(std::endian::native == std::endian::little, "a Word keeps its first byte lowest");
+
+/// `text` followed by `chunk`, at most eight bytes in all.
+Word Append(Word text, const Chunk& chunk) {
+    uint32_t bytes;
+    std::memcpy(&bytes, chunk.bytes, sizeof(bytes));
+    text.bytes |= uint64_t{bytes} << (8 * text.length);
+    text.length += chunk.length;
+    return text;
+}
+
+Word Append(Word text, char c) {
+    text.bytes |= uint64_t{static_cast<uint8_t>(c)} << (8 * text.length);
+    ++text.length;
+    return text;
+}
+
+char* Put(char* out, const Word& text) {
+    std::memcpy(out, &text.bytes, sizeof(text.bytes));
+    return out + text.length;
 }
 
 char* Put(char* out, std::string_view text) {
@@ -100,8 +125,11 @@ char* PutRounded(char* out, double x) {
     if (!(std::fabs(x) < kWholeDigitsLimit)) return PutFormatted(out, kTextRoom, "{:.0f}", x);
     int64_t rounded = static_cast<int64_t>(x);
     if (std::fabs(x - static_cast<double>(rounded)) >= 0.5) rounded += x > 0.0 ? 1 : -1;
+    const uint64_t size = rounded < 0 ? 0 - static_cast<uint64_t>(rounded) : rounded;
+    if (size < kDigits.size())
+        return Put(out, Append(rounded < 0 ? Append({}, '-') : Word{}, kDigits[size]));
     if (rounded < 0) *out++ = '-';
-    return PutDigits(out, rounded < 0 ? 0 - static_cast<uint64_t>(rounded) : rounded);
+    return PutLongDigits(out, size);
 }
 
 /// `x` with `decimals` (1 or more) decimals, rounded to nearest with halves away from zero;
@@ -135,37 +163,35 @@ char* PutFixed(char* out, double x, int decimals) {
     return PutDigits(out, part);
 }
 
-/// The coefficient's whole part and, below three digits, its truncated fraction ("1.50"); `out`
-/// is the start of the buffer.
-char* PutTruncated(char* out, double coefficient) {
-    // A coefficient that stands for a short decimal (1200 is 1.2 thousands) is often stored a
-    // hair below it (1.19999...); nudge it up by far less than the last shown digit so that
-    // truncating does not drop a digit the value really has.
-    coefficient += coefficient * 1e-12;
-    const double size = std::fabs(coefficient);
-    // Four digits or more (only a coefficient nudged up to 1000, or one of no normal form): the
-    // whole part alone.
-    if (!(size < 1000.0))
-        return PutFormatted(out, kTextRoom - kLongestName, "{:.0f}", std::trunc(coefficient));
-    if (coefficient < 0.0) *out++ = '-';
+/// A coefficient that stands for a short decimal (1200 is 1.2 thousands) is often stored a hair
+/// below it (1.19999...); nudged up by far less than the last shown digit, truncating it does
+/// not drop a digit the value really has.
+double Nudged(double coefficient) {
+    return coefficient + coefficient * 1e-12;
+}
+
+/// The whole part of a nudged coefficient and, below three digits, its truncated fraction
+/// ("1.50", "-12.3", "999"; no decimals when they are all zero): at most five bytes. Nothing
+/// (length 0) from four digits up, which only a coefficient nudged up to 1000 or one of no
+/// normal form has.
+Word Truncated(double nudged) {
+    const double size = std::fabs(nudged);
+    if (!(size < 1000.0)) return {};
+    Word text;
+    if (nudged < 0.0) text = Append(text, '-');
     const auto whole = static_cast<uint32_t>(size);
-    out = Put(out, kDigits[whole]);
-    if (whole >= 100) return out;
-    // One or two decimals, truncated; none when they are all zero.
+    text = Append(text, kDigits[whole]);
+    if (whole >= 100) return text;
     const double rest = size - static_cast<double>(whole);
     if (whole >= 10) {
         const auto tenths = static_cast<uint32_t>(rest * 10.0);
-        if (tenths == 0) return out;
-        out[0] = '.';
-        out[1] = static_cast<char>('0' + tenths);
-        return out + 2;
+        if (tenths == 0) return text;
+        return Append(Append(text, '.'), static_cast<char>('0' + tenths));
     }
     const auto hundredths = static_cast<uint32_t>(rest * 100.0);
-    if (hundredths == 0) return out;
-    out[0] = '.';
-    out[1] = static_cast<char>('0' + hundredths / 10);
-    out[2] = static_cast<char>('0' + hundredths % 10);
-    return out + 3;
+    if (hundredths == 0) return text;
+    text = Append(Append(text, '.'), static_cast<char>('0' + hundredths / 10));
+    return Append(text, static_cast<char>('0' + hundredths % 10));
 }
 
 /// The 676 pairs of letters "aa" … "zz", in order.
@@ -193,9 +219,35 @@ constexpr auto kLetterPairs = [] {
     return out + count;
 }
 
-char* PutMagnitudeName(char* out, int32_t magnitude) {
+/// The names of magnitudes 0 … 713, from "" and K to zz: every name of one or two letters, so
+/// the amounts of a whole game read from the table.
+constexpr auto kShortNames = [] {
+    constexpr std::string_view kStandardNames[] = {"",   "K",  "M",  "B",  "T",  "Qa",
+                                                   "Qi", "Sx", "Sp", "Oc", "No", "De"};
+    std::array<Chunk, kLastStandardName + 1 + 26 + 26 * 26> table{};
+    for (uint32_t m = 0; m <= kLastStandardName; ++m) {
+        for (const char c : kStandardNames[m])
+            table[m].bytes[table[m].length++] = c;
+    }
+    for (uint32_t i = 0; i < 26; ++i)
+        table[kLastStandardName + 1 + i] = {{kAlphabet[i]}, 1};
+    for (uint32_t i = 0; i < kLetterPairs.size(); ++i)
+        table[kLastStandardName + 1 + 26 + i] = {{kLetterPairs[i][0], kLetterPairs[i][1]}, 2};
+    return table;
+}();
+
+/// The truncated coefficient and the name of its magnitude ("1.50K", "7aa", "5Kᵗʰ"); `out` is
+/// the start of the buffer.
+char* PutSuffixed(char* out, double coefficient, int32_t magnitude) {
+    const double nudged = Nudged(coefficient);
+    const Word digits = Truncated(nudged);
     const uint32_t m = magnitude < 0 ? 0u - static_cast<uint32_t>(magnitude) : magnitude;
-    out = m <= kLastStandardName ? Put(out, kStandardNames[m]) : PutLetters(out, m);
+    if (digits.length != 0 && magnitude >= 0 && m < kShortNames.size())
+        return Put(out, Append(digits, kShortNames[m]));
+    out = digits.length != 0
+              ? Put(out, digits)
+              : PutFormatted(out, kTextRoom - kLongestName, "{:.0f}", std::trunc(nudged));
+    out = m < kShortNames.size() ? Put(out, kShortNames[m]) : PutLetters(out, m);
     if (magnitude < 0) out = Put(out, kNegativeMagnitudeSuffix);
     return out;
 }
@@ -231,7 +283,7 @@ namespace {
 /// truncated after the same nudge as the suffixes, and the exponent of ten, in steps of three
 /// for engineering ("1.50e3", "12.3e42"); `out` is the start of the buffer.
 char* PutExponent(char* out, double coefficient, int32_t magnitude, NumberNotation notation) {
-    coefficient += coefficient * 1e-12;
+    coefficient = Nudged(coefficient);
     const double size = std::fabs(coefficient);
     // The power of ten of the first digit: normal form keeps 0.01 ≤ size < 1000 (and the nudge
     // may reach 1000).
@@ -290,9 +342,9 @@ char* BuildText(char* out, const BigNumber& value, std::string_view format,
         return PutExponent(out, coefficient, value.magnitude, notation);
     // A coefficient a hair below 1000 (1e300 is 999.99… × 1000^99) reaches 1000 with the nudge:
     // it reads as 1 of the next name, not as four digits.
-    if (std::fabs(coefficient + coefficient * 1e-12) >= 1000.0 && value.magnitude < INT32_MAX)
-        return PutMagnitudeName(PutTruncated(out, coefficient / 1000.0), value.magnitude + 1);
-    return PutMagnitudeName(PutTruncated(out, coefficient), value.magnitude);
+    if (std::fabs(Nudged(coefficient)) >= 1000.0 && value.magnitude < INT32_MAX)
+        return PutSuffixed(out, coefficient / 1000.0, value.magnitude + 1);
+    return PutSuffixed(out, coefficient, value.magnitude);
 }
 
 }  // namespace
@@ -333,8 +385,18 @@ void NumberNotations::SetDisplay(NumberNotation notation) {
 
 std::string NumberNotations::Text(const BigNumber& value, NumberNotation notation,
                                   std::string_view format) {
-    char text[kTextRoom];
-    return std::string(text, BuildText(text, value, format, notation));
+    // Most texts are one Word: copying its eight bytes whole and cutting the string back is
+    // cheaper than copying a length known only at run time, and stays in the string's own
+    // storage.
+    constexpr size_t kWord = sizeof(Word::bytes);
+    char text[kTextRoom] = {};
+    const auto length = static_cast<size_t>(BuildText(text, value, format, notation) - text);
+    std::string result(text, kWord);
+    if (length > kWord)
+        result.append(text + kWord, length - kWord);
+    else
+        result.resize(length);
+    return result;
 }
 
 size_t NumberNotations::WriteText(const BigNumber& value, NumberNotation notation, char* buffer,
