@@ -284,6 +284,9 @@ void AutoplayBot::Sweep() {
         return glm::length(glm::vec2(p.x - button.x, p.z - button.z)) < kButtonClearance;
     };
     if (nearButton(from) || Input::IsPointerOverUi(ScreenPoint(from))) std::swap(from, to);
+    // A strip as wide as the table may end under the side controls: start a little further in.
+    for (int step = 0; step < 4 && Input::IsPointerOverUi(ScreenPoint(from)); ++step)
+        from += (to - from) * 0.1f;
     if (nearButton(from) || Input::IsPointerOverUi(ScreenPoint(from))) return;
 
     const float seconds = std::max(0.12f, glm::length(to - from) / sweepSpeed);

@@ -27,6 +27,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
+#include "platform/physics/coin_contact.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_listener.h"
 #include "platform/physics/rigidbody.h"
@@ -779,6 +780,8 @@ struct PhysicsScene::Impl {
     SceneDispatcher dispatcher{&configuration};
     btGjkEpaPenetrationDepthSolver depthSolver;
     ConvexPair::CreateFunc convexPairs{&depthSolver};
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> coinBoxes =
+        CoinContacts::CoinBoxAlgorithms(convexPairs);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -895,6 +898,11 @@ PhysicsScene::Impl::Impl() {
             }
         }
     }
+    // Coins on the table, against its walls and on chests find their contacts directly.
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           coinBoxes.get());
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
+                                           coinBoxes.get());
 }
 
 PhysicsScene::Impl::~Impl() {
