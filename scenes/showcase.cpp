@@ -446,11 +446,14 @@ int CoinShowcase::CoinsSunk() const {
     for (const Rigidbody* coin : coins)
         centres.push_back(coin->transform().Position());
     std::sort(centres.begin(), centres.end(), [](glm::vec3 a, glm::vec3 b) { return a.x < b.x; });
+    // Coins stacked in a heap press a millimetre or so into each other under its weight; a coin
+    // sunk into another goes deeper than a tenth of its thickness.
+    const float closest = kCoinThickness * 0.9f;
     std::vector<bool> sunk(centres.size(), false);
     for (size_t i = 0; i < centres.size(); ++i) {
         for (size_t j = i + 1; j < centres.size(); ++j) {
-            if (centres[j].x - centres[i].x >= kCoinThickness) break;
-            if (glm::distance(centres[i], centres[j]) < kCoinThickness) sunk[i] = sunk[j] = true;
+            if (centres[j].x - centres[i].x >= closest) break;
+            if (glm::distance(centres[i], centres[j]) < closest) sunk[i] = sunk[j] = true;
         }
     }
     return static_cast<int>(std::count(sunk.begin(), sunk.end(), true));

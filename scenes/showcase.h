@@ -53,7 +53,8 @@ struct ShowcaseReport {
     int frames = 0;
     /// Every coin was dropped and came to rest before the run ended.
     bool settled = false;
-    /// Coins sunk into another: their centre lies closer to another coin's than a coin is thick.
+    /// Coins sunk into another: their centre lies closer to another coin's than nine tenths of
+    /// a coin's thickness.
     int coinsSunk = 0;
     /// How deep the two most overlapping coins sink into each other (millimetres).
     double deepestOverlapMm = 0.0;
@@ -98,8 +99,8 @@ public:
     int CoinsOnTable() const;
     /// Dropped coins that fell off the table or through it.
     int CoinsLost() const { return CoinsDropped() - CoinsOnTable(); }
-    /// Dropped coins whose centre lies closer than a coin's thickness to another coin's centre:
-    /// one has sunk into the other.
+    /// Dropped coins whose centre lies closer than nine tenths of a coin's thickness to another
+    /// coin's centre: one has sunk into the other.
     int CoinsSunk() const;
     /// All dropped and at rest.
     bool Finished() const { return AllDropped() && AtRest(); }
