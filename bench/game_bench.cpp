@@ -1,21 +1,29 @@
 // The whole game headless: a boot from the bootstrap scene to the first playable frame of the
 // table (target under 300 ms), and a 30-minute session played by the autoplay bot (target at
-// least 100 times faster than real time), with its frame rate, peak memory and the worlds it
-// reached. Both run on a fresh temporary data folder with the local services, as the app does.
+// least 150 times faster than real time), with its frame rate, peak memory, what the bot
+// achieved (pushes, coins, worlds), the game seconds under ads, and the coins lying on the table
+// and awake there on average (sampled once a second of game time). Both run on a fresh temporary
+// data folder with the local services, as the app does.
+#include "core/lootable_currency.h"
+#include "core/spawn_manager.h"
+#include "platform/engine/object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/random/random.h"
 #include "platform/services/services.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
 #include "progression/upgrade_manager.h"
 #include "scenes/autoplay_bot.h"
+#include "scenes/bot_videos.h"
 #include "scenes/game_scenes.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -89,6 +98,18 @@ public:
     std::optional<World> world;
 };
 
+/// The coins on the table now, and how many of them are awake (simulated by the physics).
+std::pair<int, int> CoinsOnTableAndAwake() {
+    const SpawnManager* spawner = SpawnManager::Active();
+    if (spawner == nullptr) return {0, 0};
+    int awake = 0;
+    for (const LootableCurrency* coin : spawner->spawnedCoinData) {
+        const Rigidbody* body = coin != nullptr ? coin->GetComponent<Rigidbody>() : nullptr;
+        if (body != nullptr && !body->IsSleeping()) ++awake;
+    }
+    return {spawner->CoinsOnTable(), awake};
+}
+
 double PeakMemoryMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -123,9 +144,18 @@ void BM_BotSessionThirtyMinutes(benchmark::State& state) {
         }
         AutoplayBot& bot = AutoplayBot::Attach(*game.world);
         const int startFrame = Time::frameCount();
-        const Clock::time_point start = Clock::now();
-        game.world->StepSeconds(kSessionSeconds);
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        // A second of game time at a time, with a look at the table after each (not timed).
+        double onTable = 0.0;
+        double awake = 0.0;
+        double wall = 0.0;
+        for (int second = 0; second < static_cast<int>(kSessionSeconds); ++second) {
+            const Clock::time_point from = Clock::now();
+            game.world->StepSeconds(1.0);
+            wall += std::chrono::duration<double>(Clock::now() - from).count();
+            const auto [coins, moving] = CoinsOnTableAndAwake();
+            onTable += coins;
+            awake += moving;
+        }
 
         state.counters["wall_s"] = wall;
         state.counters["x_realtime"] = kSessionSeconds / wall;
@@ -134,6 +164,11 @@ void BM_BotSessionThirtyMinutes(benchmark::State& state) {
         state.counters["pushes"] = static_cast<double>(bot.Pushes());
         state.counters["coins"] = static_cast<double>(bot.CoinsLooted());
         state.counters["world"] = bot.WorldsVisited().back();
+        state.counters["coins_on_table"] = onTable / kSessionSeconds;
+        state.counters["coins_awake"] = awake / kSessionSeconds;
+        nlohmann::json videos;
+        BotVideos::WriteSummary(videos);
+        state.counters["ad_s"] = videos["ad_seconds"].get<double>();
         const auto& entered = bot.WorldsEnteredAt();
         state.counters["world2_min"] = entered.size() > 2 ? entered[2] / 60.0 : -1.0;
     }

@@ -29,13 +29,15 @@ bool Fits(const Text& text) {
 
 bool BotNotation::Look() {
     BotNotation* bot = Current();
+    // Read once: the look by name walks every object, so it waits until it is needed.
+    if (bot == nullptr || !bot->seen.empty()) return false;
     const PlayerCurrency* currency = PlayerCurrency::Active();
+    if (currency == nullptr || currency->TotalCoinRawValueBalance() < BigNumber(kWorthReading))
+        return false;
     Object* field = Object::Find("Balance");
     Text* balance = field != nullptr ? field->GetComponent<Text>() : nullptr;
-    if (bot == nullptr || !bot->seen.empty() || currency == nullptr || balance == nullptr)
-        return false;
+    if (balance == nullptr) return false;
     const BigNumber gold = currency->TotalCoinRawValueBalance();
-    if (gold < BigNumber(kWorthReading)) return false;
     const NumberNotation chosen = NumberNotations::Display();
     for (NumberNotation notation : NumberNotations::kAll) {
         NumberNotations::SetDisplay(notation);
