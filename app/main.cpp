@@ -227,8 +227,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 }
 
 // Opens the store in the data folder and ties its flush policy to the frame loop: a commit at
-// most once a second, on pause and on quit. Without a usable folder the store stays in memory.
-// Returns the folder.
+// most once a second of the wall clock, on pause and on quit (a headless run's game clock runs
+// a hundred times faster, and a disk sync every game second would cost it more than its play).
+// Without a usable folder the store stays in memory. Returns the folder.
 std::filesystem::path OpenStore(World& world, const Options& options) {
     const std::filesystem::path folder = DataFolder::Resolve(options.dataDir);
     std::error_code error;
@@ -243,7 +244,10 @@ std::filesystem::path OpenStore(World& world, const Options& options) {
         if (!Prefs::Open(folder)) DataFolder::MarkUnwritable(folder);
         SaveKeeper::Attach(world, folder);
     }
-    world.AddEndOfFrameHook([] { Prefs::Tick(Time::realtimeSinceStartupAsDouble()); });
+    world.AddEndOfFrameHook([start = std::chrono::steady_clock::now()] {
+        Prefs::Tick(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    });
     world.AddPauseHook([](bool paused) {
         if (paused) Prefs::OnPause();
     });

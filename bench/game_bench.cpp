@@ -63,7 +63,10 @@ public:
         world.emplace();
         DataFolder::SetCurrent(folder.path);
         Prefs::Open(folder.path);
-        world->AddEndOfFrameHook([] { Prefs::Tick(Time::realtimeSinceStartupAsDouble()); });
+        // As the app does: a commit at most once a second of the wall clock.
+        world->AddEndOfFrameHook([start = Clock::now()] {
+            Prefs::Tick(std::chrono::duration<double>(Clock::now() - start).count());
+        });
         world->AddQuitHook([] { Prefs::Close(); });
         ServicesSetup setup;
         setup.dataFolder = folder.path;
