@@ -37,6 +37,13 @@ bool ColliderOn(const Object* object) {
     return collider != nullptr && collider->enabled();
 }
 
+/// The first of `found` that is enabled (as Object::FindObjectOfType would have found it).
+template <class T>
+T* FirstEnabled(const std::vector<T*>& found) {
+    const auto it = std::find_if(found.begin(), found.end(), [](T* one) { return one->enabled(); });
+    return it != found.end() ? *it : nullptr;
+}
+
 }  // namespace
 
 bool BotPickups::TapAt(glm::vec3 point) {
@@ -81,8 +88,9 @@ bool BotPickups::TapPickup(double now) {
 bool BotPickups::TapOne(double now) {
     if (now < nextTap) return false;
     nextTap = now + kTapInterval;
-    // One tap opens a diamond or a chest: those first.
-    Object::FindObjectsOfType(popUps);
+    // One walk over the objects finds every kind of pickup. One tap opens a diamond or a
+    // chest: those first.
+    Object::FindObjectsOfType(popUps, chests, runners);
     for (PopUpReward* pickup : popUps) {
         if (pickup->canBeLooted && ColliderOn(pickup->gameObject()) &&
             TapAt(pickup->transform().Position())) {
@@ -92,7 +100,7 @@ bool BotPickups::TapOne(double now) {
     // One tap (one video) per flight; again only when no video came of it. The chest and the
     // runner pay only through their video: one that pays less than the bot's play over the
     // video's length is let go.
-    FlyingChest* chest = Object::FindObjectOfType<FlyingChest>();
+    FlyingChest* chest = FirstEnabled(chests);
     if (chest == nullptr) askedChest = nullptr;
     if (chest != nullptr && chest->Flying() &&
         (chest != askedChest || now - askedAt > kRetrySeconds) && ChestWorthIt(*chest)) {
@@ -104,7 +112,7 @@ bool BotPickups::TapOne(double now) {
         }
     }
     // The runner until his taps are used up; then his video, again only when none came of it.
-    TapTapReward* runner = Object::FindObjectOfType<TapTapReward>();
+    TapTapReward* runner = FirstEnabled(runners);
     if (runner == nullptr) askedRunner = nullptr;
     if (runner != nullptr && !runner->looted &&
         (runner->TapsLeft() > 0 || runner != askedRunner || now - askedAt > kRetrySeconds) &&

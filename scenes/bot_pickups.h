@@ -59,5 +59,7 @@ private:
     const TapTapReward* askedRunner = nullptr;
     double askedAt = 0.0;
     std::vector<PopUpReward*> popUps;
+    std::vector<FlyingChest*> chests;
+    std::vector<TapTapReward*> runners;
     std::vector<GameEventsManager*> followed;
 };

@@ -38,9 +38,10 @@ public:
     /// The first live component of type T, enabled on an active object, or nullptr.
     template <class T>
     static T* FindObjectOfType();
-    /// Every live component of type T on active objects (the list is cleared first).
-    template <class T>
-    static void FindObjectsOfType(std::vector<T*>& out);
+    /// Every live component of type T on active objects (the list is cleared first). Given
+    /// several lists, it fills them all in one walk over the objects.
+    template <class... T>
+    static void FindObjectsOfType(std::vector<T*>&... out);
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf; }
@@ -96,6 +97,8 @@ private:
     Object(World* world, std::string name, int sceneIndex);
 
     static const std::vector<std::unique_ptr<Object>>* RunningObjects();
+    template <class T>
+    static void AppendIfOfType(Component* component, std::vector<T*>& out);
     void AttachComponent(std::unique_ptr<Component> component);
     void AttachBehaviour(std::unique_ptr<Behaviour> behaviour, uint8_t hooks);
     void RefreshActiveInHierarchy();
@@ -212,18 +215,23 @@ T* Object::FindObjectOfType() {
     return nullptr;
 }
 
-template <class T>
-void Object::FindObjectsOfType(std::vector<T*>& out) {
-    out.clear();
+template <class... T>
+void Object::FindObjectsOfType(std::vector<T*>&... out) {
+    (out.clear(), ...);
     const auto* objects = RunningObjects();
     if (objects == nullptr) return;
     for (const auto& object : *objects) {
         if (object->destroyPending || !object->activeInHierarchy) continue;
         for (const auto& component : object->components) {
             if (component->destroyPending) continue;
-            if (T* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+            (AppendIfOfType(component.get(), out), ...);
         }
     }
+}
+
+template <class T>
+void Object::AppendIfOfType(Component* component, std::vector<T*>& out) {
+    if (T* found = dynamic_cast<T*>(component)) out.push_back(found);
 }
 
 template <class T>

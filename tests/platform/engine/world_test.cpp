@@ -229,6 +229,13 @@ TEST_F(LifecycleTest, FindAndComponentQueriesSkipInactiveAndDestroyed) {
     EXPECT_THAT(hosts, ElementsAre(shownHost));
     EXPECT_EQ(shown->GetComponentInParent<Host>(), shownHost);
     EXPECT_EQ(Object::FindObjectOfType<Host>(), shownHost);
+    // Several types in one walk: each list gets its own type, inactive objects left out.
+    Add(hidden, "hidden");
+    Recorder* rootRecorder = Add(root, "root");
+    std::vector<Recorder*> recorders;
+    Object::FindObjectsOfType(hosts, recorders);
+    EXPECT_THAT(hosts, ElementsAre(shownHost));
+    EXPECT_THAT(recorders, ElementsAre(rootRecorder));
     EXPECT_EQ(Object::Find("hidden"), nullptr);
     EXPECT_EQ(Object::Find("shown"), shown);
 
