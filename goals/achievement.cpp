@@ -102,7 +102,10 @@ std::optional<AchievementCategory> AchievementCategoryByName(std::string_view na
 //-------------------------------------------------------------------------------------------------
 
 const std::string& Achievement::GetTitle() {
-    if (titleStr == "null") titleStr = BuildTitle(false);
+    if (titleStr == "null" || titleNotation != NumberNotations::Display()) {
+        titleNotation = NumberNotations::Display();
+        titleStr = BuildTitle(false);
+    }
     return titleStr;
 }
 

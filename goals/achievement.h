@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/big_number.h"
+#include "core/number_notation.h"
 #include "platform/events/event.h"
 
 #include <filesystem>
@@ -96,6 +97,9 @@ public:
     /// The title once built, and the English one the keys use; "null" until then.
     std::string titleStr = "null";
     std::string titleStrEn = "null";
+    /// The notation the title's target was written in: after a change of notation the title is
+    /// written again.
+    NumberNotation titleNotation = NumberNotation::Suffix;
 
     Event<Achievement*> OnAchievementProgress;
     Event<Achievement*> OnAchievementCompleted;

@@ -153,7 +153,6 @@ void Outlined(Text* text, float width) {
 void AchievementUI::Initialize(Achievement* achi) {
     achievement = achi;
     if (achi == nullptr) return;
-    if (title != nullptr) title->text = achi->title();
     if (const SpriteAtlas* atlas = SpriteAtlas::Current(); atlas != nullptr && picture != nullptr)
         picture->sprite = atlas->Find(PictureOf(*achi));
     UpdateUI();
@@ -187,7 +186,10 @@ void AchievementUI::UpdateUI(Achievement*) {
 }
 
 void AchievementUI::UpdateUI() {
-    if (achievement == nullptr || !WindowOpen()) return;
+    if (achievement == nullptr) return;
+    // The title names the target in the player's notation, which may have changed since.
+    if (title != nullptr) title->text = achievement->title();
+    if (!WindowOpen()) return;
     const bool completed = achievement->IsCompleted();
     const BigNumber& shown = completed ? achievement->target : achievement->current;
     if (progressCount != nullptr) {

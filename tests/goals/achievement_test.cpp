@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_path.h"
+#include "core/number_notation.h"
 #include "core/ppfs.h"
 #include "platform/localization/localization.h"
 #include "platform/log/log.h"
@@ -81,6 +82,20 @@ TEST_F(AchievementTest, AChangeOfLanguageRenamesItButKeepsProgressAndClaim) {
     back->Load();
     EXPECT_EQ(back->current, BigNumber(1200));
     EXPECT_TRUE(back->IsClaimed());
+}
+
+TEST_F(AchievementTest, TheTitleFollowsAChangeOfNotationAndTheKeysKeepTheSuffixes) {
+    const auto achi = Money(1000);
+    achi->Load();
+    EXPECT_EQ(achi->title(), "Collect 1K gold");
+    const std::string key = achi->CURRENT_VALUE_KEY();
+    NumberNotations::SetDisplay(NumberNotation::Scientific);
+    const std::string scientific = achi->title();
+    const std::string scientificKey = achi->CURRENT_VALUE_KEY();
+    NumberNotations::SetDisplay(NumberNotation::Suffix);
+    EXPECT_EQ(scientific, "Collect 1.00e3 gold");
+    EXPECT_EQ(scientificKey, key);
+    EXPECT_EQ(achi->title(), "Collect 1K gold");
 }
 
 TEST_F(AchievementTest, ChainsOrderByCategoryThenTarget) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_notation.h"
 #include "goals/achievement_manager.h"
 #include "goals/stat_manager.h"
 #include "platform/ui/button.h"
@@ -60,6 +61,21 @@ TEST_F(AchievementsWindowTest, ARowShowsItsProgressRewardAndClaim) {
     ASSERT_TRUE(row->claimButton->Click());
     EXPECT_FALSE(row->gameObject()->ActiveSelf()) << "the next link takes the chain's place";
     EXPECT_EQ(haptics->Count(HapticType::LightImpact) > 0, true);
+}
+
+TEST_F(AchievementsWindowTest, ARowsTitleFollowsAChangeOfNotationWhenTheWindowOpensAgain) {
+    GameChains();
+    Step();
+    gui->ToggleAchievementsWindow();
+    AchievementUI* row = FirstRow(AchievementCategory::TotalMoneyCollected);
+    const std::string suffixed = row->title->text;
+    gui->ToggleAchievementsWindow();
+    NumberNotations::SetDisplay(NumberNotation::Scientific);
+    gui->ToggleAchievementsWindow();
+    const std::string scientific = row->title->text;
+    NumberNotations::SetDisplay(NumberNotation::Suffix);
+    EXPECT_NE(suffixed.find("1K"), std::string::npos) << suffixed;
+    EXPECT_NE(scientific.find("1.00e3"), std::string::npos) << scientific;
 }
 
 using AchievementsWindowPicture = Pictured<AchievementsWindowTest>;
