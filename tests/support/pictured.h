@@ -1,6 +1,8 @@
 // A fixture drawn in a real window, for tests that save pictures of what they build: Pictured<F>
 // opens the render window before F sets up (or skips the test when there is no display; run
-// under xvfb-run -a), and Shoot saves the next frame as a PNG in the temporary folder.
+// under xvfb-run -a), and Shoot saves the next frame as a PNG in the temporary folder. Only the
+// frames a shot waits for are drawn: the software rasteriser under Xvfb takes tens of
+// milliseconds a frame, and a test stepping seconds of game time would spend them all drawing.
 #pragma once
 
 #include "platform/render/render_system.h"
@@ -18,7 +20,10 @@ protected:
         if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
             GTEST_SKIP() << "no display (run under xvfb-run -a)";
         ASSERT_TRUE(RenderSystem::Open(720, 1280, "Quibbet"));
-        RenderSystem::Attach(this->world);
+        this->world.AddInputHook([] { RenderSystem::PollEvents(); });
+        this->world.AddRenderHook([] {
+            if (RenderSystem::ScreenshotPending()) RenderSystem::RenderFrame();
+        });
         Fixture::SetUp();
     }
     void TearDown() override {
