@@ -68,6 +68,26 @@ std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& file,
     return json;
 }
 
+std::string ReloadRefusal(const std::vector<LogLine>& lines) {
+    constexpr size_t kShown = 3;
+    std::vector<std::string_view> reasons;
+    for (const LogLine& line : lines) {
+        if (line.level != LogLevel::Error) continue;
+        std::string_view reason = line.text;
+        // What the start would use in its place does not apply: the old values stay.
+        if (const size_t using_ = reason.rfind("; using "); using_ != std::string_view::npos)
+            reason = reason.substr(0, using_);
+        reasons.push_back(reason);
+    }
+    if (reasons.empty()) return {};
+    const size_t shown = std::min(reasons.size(), kShown);
+    std::string why = fmt::format(
+        "{}",
+        fmt::join(reasons.begin(), reasons.begin() + static_cast<std::ptrdiff_t>(shown), "; "));
+    if (reasons.size() > shown) why += fmt::format("; and {} more", reasons.size() - shown);
+    return why;
+}
+
 std::optional<nlohmann::json> ReadJsonList(const std::filesystem::path& file,
                                            std::string_view listName,
                                            std::string_view fallbackName) {

@@ -244,31 +244,34 @@ UpgradeRecords LoadUpgrades(const std::filesystem::path& file) {
 
 // [SECTION] GameData
 
-struct Files {
-    std::vector<CoinData> coins;
-    UpgradeRecords upgrades;
-};
-
-Files LoadFiles(const std::filesystem::path& folder) {
-    return {LoadCoins(folder / "coins.json"), LoadUpgrades(folder / "upgrades.json")};
+ReloadableData<std::vector<CoinData>>& LoadedCoins() {
+    static ReloadableData<std::vector<CoinData>> coins(
+        [](const std::filesystem::path& folder) { return LoadCoins(folder / "coins.json"); });
+    return coins;
 }
 
-LoadedOnce<Files>& Loaded() {
-    static LoadedOnce<Files> files(LoadFiles);
-    return files;
+ReloadableData<UpgradeRecords>& LoadedUpgrades() {
+    static ReloadableData<UpgradeRecords> upgrades(
+        [](const std::filesystem::path& folder) { return LoadUpgrades(folder / "upgrades.json"); });
+    return upgrades;
+}
+
+/// Both files are read at the first use of either, as the game starts, so that a damaged one
+/// is told at once.
+void ReadBoth() {
+    LoadedCoins().Get();
+    LoadedUpgrades().Get();
 }
 
 }  // namespace
 
-bool GameData::ReloadUpgrades(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "upgrades.json";
-    if (!ReadJsonObject(file, "the upgrades loaded before")) return false;
-    Loaded().Edit().upgrades = LoadUpgrades(file);
-    return true;
+FileReload GameData::ReloadUpgrades(const std::filesystem::path& folder) {
+    return LoadedUpgrades().Reload(folder);
 }
 
 const std::vector<CoinData>& GameData::Coins() {
-    return Loaded().Get().coins;
+    ReadBoth();
+    return LoadedCoins().Get();
 }
 
 std::vector<const CoinData*> GameData::SortedCoins() {
@@ -279,11 +282,13 @@ std::vector<const CoinData*> GameData::SortedCoins() {
 }
 
 const UpgradeRecords& GameData::Upgrades() {
-    return Loaded().Get().upgrades;
+    ReadBoth();
+    return LoadedUpgrades().Get();
 }
 
 void GameData::Load(const std::filesystem::path& folder) {
-    Loaded().Load(folder);
+    LoadedCoins().Load(folder);
+    LoadedUpgrades().Load(folder);
 }
 
 std::vector<CoinData> GameData::BuiltInCoins() {

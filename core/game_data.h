@@ -1,10 +1,11 @@
 // The game's designer data: the coin ladder (data/coins.json) and the eight upgrade records
-// (data/upgrades.json). Read and checked once, on first use; an error names the file and the
-// field, and whatever is missing or broken is replaced by built-in values, so the game always
-// has a working ladder and working upgrades.
+// (data/upgrades.json). Read and checked on first use, the upgrades again on a designer's
+// reload; an error names the file and the field, and whatever is missing or broken is replaced
+// by built-in values, so the game always has a working ladder and working upgrades.
 #pragma once
 
 #include "core/coin_data.h"
+#include "core/data_readers.h"
 #include "core/upgrade.h"
 
 #include <filesystem>
@@ -33,10 +34,10 @@ public:
 
     /// Replaces the data with the files of `folder` (the first use loads GameDataFolder()).
     static void Load(const std::filesystem::path& folder);
-    /// Reads `folder`'s upgrades.json again: whether it was taken. A file that cannot be used
-    /// keeps the upgrades loaded before (one line says why); the coins are never reloaded, as
-    /// the table and the wallet hold their records.
-    static bool ReloadUpgrades(const std::filesystem::path& folder);
+    /// Reads `folder`'s upgrades.json again. A file with anything wrong in it keeps the upgrades
+    /// loaded before (the result says why); the coins are never reloaded, as the table and the
+    /// wallet hold their records.
+    static FileReload ReloadUpgrades(const std::filesystem::path& folder);
 
     /// The values used when a file is missing or broken.
     static std::vector<CoinData> BuiltInCoins();

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "achievements.json";
-
 constexpr std::array<std::string_view, kAchievementTypeCount> kTypeNames{
     "UpgradeLevel",
     "CompanionLevel",
@@ -322,6 +320,5 @@ AchievementsData AchievementsData::Load(const std::filesystem::path& file) {
 }
 
 const AchievementsData& AchievementsData::Get() {
-    static const AchievementsData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<AchievementsData>().Get();
 }

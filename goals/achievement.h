@@ -154,9 +154,11 @@ struct AchievementDefinition {
     double reward = 1000.0;
 };
 
-/// The achievement chains of data/achievements.json, read and checked once. A bad chain or link
-/// is left out with one error line naming the file and the field.
+/// The achievement chains of data/achievements.json, read and checked on load and reload. A bad
+/// chain or link is left out with one error line naming the file and the field.
 struct AchievementsData {
+    static constexpr std::string_view kFileName = "achievements.json";
+
     /// A collectible's worth in push values while the game has no collection to fill.
     double collectibleValueInPushValues = 10.0;
     std::vector<AchievementDefinition> achievements;

@@ -134,6 +134,5 @@ CollectionData CollectionData::Load(const std::filesystem::path& file) {
 }
 
 const CollectionData& CollectionData::Get() {
-    static const CollectionData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<CollectionData>().Get();
 }

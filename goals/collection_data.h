@@ -1,8 +1,8 @@
 // The figurines of the collection as the designers wrote them in data/collection.json: each
 // kind's maximum, drop chance, push-value bonus and the look of its figurine, built of simple
 // shapes; and the collection's own values (a piece's worth once complete, the flight and the
-// icon bump). Read and checked once; a bad field gets one error line naming the file and the
-// field and a safe value.
+// icon bump). Read and checked on load and reload; a bad field gets one error line naming the file
+// and the field and a safe value.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -71,6 +71,15 @@ std::optional<std::vector<MissionData>> ReadMissionFile(const std::filesystem::p
 
 MissionManager::MissionManager() {
     const MissionSettings& data = MissionSettings::Get();
+    TakeSettings(data);
+    // The ad mission runs on: the store's copy of it, once there is one, keeps its own target.
+    MissionData& ad = adMission.missionData;
+    ad.missionType = MissionType::WatchAds;
+    ad.adsToWatch = data.adMissionAdsToWatch;
+    ad.missionRewardMultiplier = data.adMissionRewardMultiplier;
+}
+
+void MissionManager::TakeSettings(const MissionSettings& data) {
     missionCount = data.missionCount;
     buttonPressMissionDescription_Phrase = data.buttonPressPhrase;
     upgradeMissionDescription_Phrase = data.upgradePhrase;
@@ -88,10 +97,6 @@ MissionManager::MissionManager() {
     spendMissionMultiplierMinMax = data.spendMissionMultiplierMinMax;
     buttonValueMultiplier = data.buttonValueMultiplier;
     randomOffset = data.randomOffset;
-    MissionData& ad = adMission.missionData;
-    ad.missionType = MissionType::WatchAds;
-    ad.adsToWatch = data.adMissionAdsToWatch;
-    ad.missionRewardMultiplier = data.adMissionRewardMultiplier;
 }
 
 void MissionManager::Awake() {

@@ -28,6 +28,7 @@
 class Animator;
 class Upgrade;
 class Text;
+struct MissionSettings;
 
 class MissionManager : public Behaviour {
 public:
@@ -52,6 +53,9 @@ public:
 
     /// Takes the designer data (data/missions.json).
     MissionManager();
+    /// Takes the designer's settings: missions drawn from now on follow them; the missions
+    /// running, and the ad mission, keep their targets and rewards.
+    void TakeSettings(const MissionSettings& data);
 
     /// Random missions drawn at a time.
     int missionCount = 3;

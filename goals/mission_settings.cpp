@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "missions.json";
-
 /// A range [min, max) of whole numbers that holds at least one, from 1 up.
 void ReadTargetRange(DataFields& fields, std::string_view field, glm::ivec2& out) {
     glm::ivec2 read = out;
@@ -98,6 +96,5 @@ MissionSettings MissionSettings::Load(const std::filesystem::path& file) {
 }
 
 const MissionSettings& MissionSettings::Get() {
-    static const MissionSettings data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<MissionSettings>().Get();
 }

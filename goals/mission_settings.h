@@ -1,7 +1,7 @@
 // The designer data of the missions (data/missions.json): how many are drawn at a time, the
 // phrases of their descriptions and countdown, the ranges of their targets and reward
-// multipliers, and the ad mission's target and multiplier. Read and checked once; a bad field is
-// logged with the file and the field and keeps its built-in value.
+// multipliers, and the ad mission's target and multiplier. Read and checked on load and reload; a
+// bad field is logged with the file and the field and keeps its built-in value.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct MissionSettings {
+    static constexpr std::string_view kFileName = "missions.json";
+
     int32_t missionCount = 3;
     std::string buttonPressPhrase = "mission_button_press";
     std::string upgradePhrase = "mission_upgrade";

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "tasks.json";
-
 TaskData ReadTask(const nlohmann::json& json, const std::string& context) {
     TaskData task;
     DataFields fields(json, context);
@@ -80,7 +78,5 @@ TasksData TasksData::Load(const std::filesystem::path& file) {
 }
 
 const TasksData& TasksData::Get() {
-    static LoadedOnce<TasksData> loaded(
-        [](const std::filesystem::path& folder) { return Load(folder / kFileName); });
-    return loaded.Get();
+    return DesignerFile<TasksData>().Get();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TaskData {
@@ -41,9 +42,11 @@ struct TaskData {
     void Save() const;
 };
 
-/// The tasks of data/tasks.json, in order, read and checked once. A task without a usable name
-/// is left out with one error line; a bad field gets one error line and its default.
+/// The tasks of data/tasks.json, in order, read and checked on load and reload. A task without a
+/// usable name is left out with one error line; a bad field gets one error line and its default.
 struct TasksData {
+    static constexpr std::string_view kFileName = "tasks.json";
+
     std::vector<TaskData> tasks;
 
     static TasksData Load(const std::filesystem::path& file);

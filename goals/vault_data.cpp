@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "vaults.json";
-
 /// A required amount above 0, or `fallback` after one error line.
 BigNumber Positive(DataFields& fields, std::string_view field, double fallback) {
     double value = fallback;
@@ -90,7 +88,5 @@ VaultsData VaultsData::Load(const std::filesystem::path& file) {
 }
 
 const VaultsData& VaultsData::Get() {
-    static LoadedOnce<VaultsData> loaded(
-        [](const std::filesystem::path& folder) { return Load(folder / kFileName); });
-    return loaded.Get();
+    return DesignerFile<VaultsData>().Get();
 }

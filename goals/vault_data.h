@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VaultData {
@@ -43,8 +44,10 @@ public:
     float Fraction() const;
 };
 
-/// The vaults of data/vaults.json, in order, read and checked once.
+/// The vaults of data/vaults.json, in order, read and checked on load and reload.
 struct VaultsData {
+    static constexpr std::string_view kFileName = "vaults.json";
+
     struct Entry {
         std::string name;
         BigNumber requiredAmount;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "daily_gifts.json";
-
 constexpr std::array<std::pair<FreeGiftRewardKind, std::string_view>, 4> kKindNames{{
     {FreeGiftRewardKind::Coin, "Coin"},
     {FreeGiftRewardKind::Collectible, "Collectible"},
@@ -159,8 +157,7 @@ FreeGiftData FreeGiftData::Load(const std::filesystem::path& file) {
 }
 
 const FreeGiftData& FreeGiftData::Get() {
-    static const FreeGiftData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<FreeGiftData>().Get();
 }
 
 const FreeGiftRewardData* GiftById(const std::vector<FreeGiftRewardDataTier>& tiers, int rewardTier,

@@ -29,8 +29,10 @@ struct FreeGiftRewardDataTier {
     std::vector<FreeGiftRewardData> rewards;
 };
 
-/// The gift tiers of both calendars, read once from data/daily_gifts.json.
+/// The gift tiers of both calendars, read from data/daily_gifts.json (again on a reload).
 struct FreeGiftData {
+    static constexpr std::string_view kFileName = "daily_gifts.json";
+
     /// One tier per day of the login calendar (seven).
     std::vector<FreeGiftRewardDataTier> loginTiers;
     /// One tier per gift of the daily ad series (three).

@@ -217,32 +217,49 @@ std::vector<CompanionData> LoadCompanions(const std::filesystem::path& file) {
 
 // [SECTION] ProgressionData
 
-struct Files {
-    std::vector<WorldData> worlds;
-    std::vector<CompanionData> companions;
-};
-
-Files LoadFiles(const std::filesystem::path& folder) {
-    return {LoadWorlds(folder / "worlds.json"), LoadCompanions(folder / "companions.json")};
+ReloadableData<std::vector<WorldData>>& LoadedWorlds() {
+    static ReloadableData<std::vector<WorldData>> worlds(
+        [](const std::filesystem::path& folder) { return LoadWorlds(folder / "worlds.json"); });
+    return worlds;
 }
 
-LoadedOnce<Files>& Loaded() {
-    static LoadedOnce<Files> files(LoadFiles);
-    return files;
+ReloadableData<std::vector<CompanionData>>& LoadedCompanions() {
+    static ReloadableData<std::vector<CompanionData>> companions(
+        [](const std::filesystem::path& folder) {
+            return LoadCompanions(folder / "companions.json");
+        });
+    return companions;
+}
+
+/// Both files are read at the first use of either, so that a damaged one is told at once.
+void ReadBoth() {
+    LoadedWorlds().Get();
+    LoadedCompanions().Get();
 }
 
 }  // namespace
 
 const std::vector<WorldData>& ProgressionData::Worlds() {
-    return Loaded().Get().worlds;
+    ReadBoth();
+    return LoadedWorlds().Get();
 }
 
 const std::vector<CompanionData>& ProgressionData::Companions() {
-    return Loaded().Get().companions;
+    ReadBoth();
+    return LoadedCompanions().Get();
 }
 
 void ProgressionData::Load(const std::filesystem::path& folder) {
-    Loaded().Load(folder);
+    LoadedWorlds().Load(folder);
+    LoadedCompanions().Load(folder);
+}
+
+FileReload ProgressionData::ReloadWorlds(const std::filesystem::path& folder) {
+    return LoadedWorlds().Reload(folder);
+}
+
+FileReload ProgressionData::ReloadCompanions(const std::filesystem::path& folder) {
+    return LoadedCompanions().Reload(folder);
 }
 
 std::vector<WorldData> ProgressionData::BuiltInWorlds() {

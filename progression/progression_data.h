@@ -1,7 +1,7 @@
 // The designer data of the worlds (data/worlds.json) and of the companions
-// (data/companions.json). Read and checked once, on first use; an error names the file and the
-// field, and whatever is missing or broken is replaced by built-in values, so the game always
-// has a working world list and both companions.
+// (data/companions.json). Read and checked on first use and on a designer's reload; an error
+// names the file and the field, and whatever is missing or broken is replaced by built-in
+// values, so the game always has a working world list and both companions.
 #pragma once
 
 #include "progression/companion_data.h"
@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <vector>
+
+struct FileReload;
 
 class ProgressionData {
 public:
@@ -19,6 +21,10 @@ public:
 
     /// Replaces the data with the files of `folder` (the first use loads GameDataFolder()).
     static void Load(const std::filesystem::path& folder);
+    /// Read `folder`'s worlds.json or companions.json again; a file with anything wrong in it
+    /// keeps the values loaded before (the result says why).
+    static FileReload ReloadWorlds(const std::filesystem::path& folder);
+    static FileReload ReloadCompanions(const std::filesystem::path& folder);
 
     /// The values used when a file is missing or broken.
     static std::vector<WorldData> BuiltInWorlds();

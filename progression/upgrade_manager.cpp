@@ -63,6 +63,8 @@ void UpgradeManager::TakeCurves(const UpgradeRecords& records) {
         upgrade->gradualUnlock = record->gradualUnlock;
         upgrade->level() = level;
     }
+    // The costs moved with the curves.
+    RecalculateLowestCost();
 }
 
 void UpgradeManager::Awake() {

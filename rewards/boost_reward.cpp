@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "boosts.json";
-
 constexpr std::array<std::pair<BoostType, std::string_view>, 6> kTypeNames{{
     {BoostType::AutoCollect, "AutoCollect"},
     {BoostType::GetChests, "GetChests"},
@@ -120,6 +118,5 @@ BoostData BoostData::Load(const std::filesystem::path& file) {
 }
 
 const BoostData& BoostData::Get() {
-    static const BoostData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<BoostData>().Get();
 }

@@ -45,6 +45,8 @@ public:
 /// The pool of offers and the coin rain (the boost whose length is also the rewarded
 /// interstitial's rain), as read from the data.
 struct BoostData {
+    static constexpr std::string_view kFileName = "boosts.json";
+
     std::vector<BoostReward> allBoosts;
     BoostReward coinRain;
 
@@ -52,6 +54,6 @@ struct BoostData {
     /// The file's boosts; a bad record gets one error line and is left out, a file that
     /// cannot be used gives the built-in pool.
     static BoostData Load(const std::filesystem::path& file);
-    /// The game data folder's boosts.json, read once.
+    /// The game data folder's boosts.json (read again on a designer's reload).
     static const BoostData& Get();
 };

@@ -99,6 +99,5 @@ SpinWheelData SpinWheelData::Load(const std::filesystem::path& file) {
 }
 
 const SpinWheelData& SpinWheelData::Get() {
-    static const SpinWheelData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<SpinWheelData>().Get();
 }

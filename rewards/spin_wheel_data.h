@@ -1,8 +1,8 @@
 // The prize wheel as the designers wrote it in data/spin_wheel.json: the chance that a push drops
 // a key, the spin's length and whole turns, and the eight segments in wheel order, each with its
 // weight and its prize (gold worth push values, collectibles, special chests or diamonds, and
-// how many). Read and checked once; a bad field gets one error line naming the file and the
-// field and a safe value.
+// how many). Read and checked on load and reload; a bad field gets one error line naming the file
+// and the field and a safe value.
 #pragma once
 
 #include <array>

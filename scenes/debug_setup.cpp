@@ -5,6 +5,7 @@
 #include "platform/engine/debug_console.h"
 #include "platform/engine/object.h"
 #include "platform/log/log.h"
+#include "scenes/designer_data_reload.h"
 #include "scenes/show_targets.h"
 
 #include <fmt/format.h>
@@ -16,10 +17,22 @@ void DebugSetup::Build(Object* managers, Object* canvas) {
     managers->AddComponent<DebugUtilities>();
     canvas->AddComponent<DebugCanvasGroup>();
     DebugConsoleLine::Build(canvas);
+    DesignerDataReload::Build(managers, canvas);
 }
 
+namespace {
+
+/// The developer's tools and the designer's data reload.
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names = DebugUtilities::CommandNames();
+    names.emplace_back(DesignerDataReload::kCommand);
+    return names;
+}
+
+}  // namespace
+
 bool DebugSetup::Known(const std::string& command) {
-    const std::vector<std::string>& names = DebugUtilities::CommandNames();
+    const std::vector<std::string> names = CommandNames();
     const std::string key = DebugConsole::Normalised(command);
     return std::any_of(names.begin(), names.end(), [&key](const std::string& name) {
         return DebugConsole::Normalised(name) == key;
@@ -27,7 +40,7 @@ bool DebugSetup::Known(const std::string& command) {
 }
 
 std::string DebugSetup::KnownList() {
-    return fmt::format("{}", fmt::join(DebugUtilities::CommandNames(), ", "));
+    return fmt::format("{}", fmt::join(CommandNames(), ", "));
 }
 
 void DebugSetup::RunAtStart(World& world, std::vector<std::string> commands) {

@@ -1,6 +1,6 @@
 // The developer's tools in the game scene: the debug utilities with their console commands, the
-// whole interface under their hiding, and the console line the backquote opens. Commands given
-// on the command line (--debug) run once the game scene has settled.
+// whole interface under their hiding, the console line the backquote opens and the designer's
+// data reload. Commands given on the command line (--debug) run once the game scene has settled.
 #pragma once
 
 #include <string>

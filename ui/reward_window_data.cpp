@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "reward_windows.json";
-
 std::vector<RewardVideoMultiplier> ReadMultipliers(const nlohmann::json& list,
                                                    const std::string& context) {
     std::vector<RewardVideoMultiplier> rows;
@@ -140,6 +138,5 @@ RewardWindowData RewardWindowData::Load(const std::filesystem::path& file) {
 }
 
 const RewardWindowData& RewardWindowData::Get() {
-    static const RewardWindowData data = Load(GameDataFolder() / kFileName);
-    return data;
+    return DesignerFile<RewardWindowData>().Get();
 }

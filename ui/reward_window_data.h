@@ -1,7 +1,7 @@
 // The designer data of the reward windows (data/reward_windows.json): the delay of the plain
 // claim button, the ad multiplier by session number, and the timing bar's speed, zones and the
-// windows that carry one. Read and checked once; a broken part is logged with the file and the
-// field and replaced by the built-in values.
+// windows that carry one. Read and checked on load and reload; a broken part is logged with the
+// file and the field and replaced by the built-in values.
 #pragma once
 
 #include "ui/gui_manager.h"
@@ -9,9 +9,12 @@
 #include "ui/slider_multiplier.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 struct RewardWindowData {
+    static constexpr std::string_view kFileName = "reward_windows.json";
+
     /// Seconds before the plain claim button shows.
     float normalClaimShowDelay = 2.0f;
     /// Ascending by lastSessionToBeUsed.

@@ -29,7 +29,10 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    for (LogCapture* capture : state.captures) capture->lines.push_back({level, std::string(text)});
+    for (auto it = state.captures.rbegin(); it != state.captures.rend(); ++it) {
+        (*it)->lines.push_back({level, std::string(text)});
+        if ((*it)->mode == LogCapture::Mode::HoldBack) return;
+    }
     if (state.muted) return;
     if (level == LogLevel::Error) {
         state.sink->error("{}", text);
@@ -38,10 +41,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
-void Log::SetMuted(bool muted) { State().muted = muted; }
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
+}
+void Log::SetMuted(bool muted) {
+    State().muted = muted;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture(Mode mode) : mode(mode) {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;

@@ -38,9 +38,13 @@ public:
 };
 
 /// While alive, records every line written to the log (captures nest; each sees every line).
+/// A capture that holds the lines back keeps them to itself: neither standard error nor the
+/// captures made before it see them (a caller that writes one line of its own about them).
 class LogCapture {
 public:
-    LogCapture();
+    enum class Mode { Record, HoldBack };
+
+    explicit LogCapture(Mode mode = Mode::Record);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -55,5 +59,6 @@ public:
 
 private:
     friend class Log;
+    Mode mode;
     std::vector<LogLine> lines;
 };

@@ -16,5 +16,13 @@ TEST(Log, CaptureSeesLinesByLevelUntilItEnds) {
     }
     Log::Error("after");
     EXPECT_EQ(outer.Lines().size(), 3u);
+    {
+        LogCapture held(LogCapture::Mode::HoldBack);
+        LogCapture inner;
+        Log::Error("a field out of range");
+        EXPECT_EQ(inner.ErrorCount(), 1) << "a capture made inside the held one still sees it";
+        EXPECT_EQ(held.ErrorCount(), 1);
+    }
+    EXPECT_EQ(outer.Lines().size(), 3u) << "a held line goes no further";
     Log::SetMuted(false);
 }
