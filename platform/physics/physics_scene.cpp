@@ -315,10 +315,9 @@ std::shared_ptr<btCollisionShape> MakePrimitive(const ShapeKey& key) {
     const int v = (axis + 2) % 3;
     switch (kind) {
         case Collider::Kind::Box: {
-            auto box =
-                std::make_shared<btBoxShape>(btVector3(key.dims[0], key.dims[1], key.dims[2]));
-            box->initializePolyhedralFeatures();
-            return box;
+            // Its faces, like a prism's, are worked out when a contact first needs them (see
+            // ConvexPair): chests and collectibles grow into their size, a new shape every step.
+            return std::make_shared<btBoxShape>(btVector3(key.dims[0], key.dims[1], key.dims[2]));
         }
         case Collider::Kind::Sphere:
             return std::make_shared<btSphereShape>(key.dims[0]);
@@ -345,7 +344,6 @@ std::shared_ptr<btCollisionShape> MakePrimitive(const ShapeKey& key) {
             }
             prism->recalcLocalAabb();
             prism->setMargin(std::min(0.004f, 0.1f * std::min(r, h)));
-            prism->initializePolyhedralFeatures();
             btCylinderShape* cylinder = axis == 0   ? new btCylinderShapeX(half)
                                         : axis == 2 ? new btCylinderShapeZ(half)
                                                     : new btCylinderShape(half);
@@ -657,6 +655,8 @@ public:
             btConvexConvexAlgorithm::processCollision(a, b, info, result);
             return;
         }
+        WithFaces(shapeA);
+        WithFaces(shapeB);
         btDispatcherInfo withAxes = info;
         withAxes.m_enableSatConvex = true;
         const btCollisionObjectWrapper prismA(a->m_parent, shapeA, a->getCollisionObject(),
@@ -683,6 +683,16 @@ private:
         const btCollisionShape* shape = w->getCollisionShape();
         if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return shape;
         return static_cast<const btCollisionShape*>(shape->getUserPointer());
+    }
+    /// Works out the faces of a box or a prism the first time they are tested by separating
+    /// axes: most never are (coins on the table's faces and on each other, chests and
+    /// collectibles that move) and some are built anew every step while their scale grows.
+    static void WithFaces(const btCollisionShape* shape) {
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != CONVEX_HULL_SHAPE_PROXYTYPE) return;
+        auto* polyhedral =
+            const_cast<btPolyhedralConvexShape*>(static_cast<const btPolyhedralConvexShape*>(shape));
+        if (polyhedral->getConvexPolyhedron() == nullptr) polyhedral->initializePolyhedralFeatures();
     }
     /// How far a prism reaches beyond the cylinder it stands in for: its margin.
     static float Slack(const btCollisionShape* shape) {
