@@ -171,27 +171,29 @@ double Nudged(double coefficient) {
 }
 
 /// The whole part of a nudged coefficient and, below three digits, its truncated fraction
-/// ("1.50", "-12.3", "999"; no decimals when they are all zero): at most five bytes. Nothing
-/// (length 0) from four digits up, which only a coefficient nudged up to 1000 or one of no
-/// normal form has.
+/// ("1.50", "-12.3", "999"; no decimals when they are all zero): at most five bytes, each at a
+/// place known from the number of whole digits. Nothing (length 0) from four digits up, which
+/// only a coefficient nudged up to 1000 or one of no normal form has.
 Word Truncated(double nudged) {
     const double size = std::fabs(nudged);
     if (!(size < 1000.0)) return {};
-    Word text;
-    if (nudged < 0.0) text = Append(text, '-');
     const auto whole = static_cast<uint32_t>(size);
-    text = Append(text, kDigits[whole]);
-    if (whole >= 100) return text;
     const double rest = size - static_cast<double>(whole);
-    if (whole >= 10) {
-        const auto tenths = static_cast<uint32_t>(rest * 10.0);
-        if (tenths == 0) return text;
-        return Append(Append(text, '.'), static_cast<char>('0' + tenths));
+    Word text = Append({}, kDigits[whole]);
+    if (whole < 10) {
+        if (const auto hundredths = static_cast<uint32_t>(rest * 100.0); hundredths != 0) {
+            text.bytes |= uint64_t{'.'} << 8 | uint64_t{'0' + hundredths / 10} << 16 |
+                          uint64_t{'0' + hundredths % 10} << 24;
+            text.length = 4;
+        }
+    } else if (whole < 100) {
+        if (const auto tenths = static_cast<uint32_t>(rest * 10.0); tenths != 0) {
+            text.bytes |= uint64_t{'.'} << 16 | uint64_t{'0' + tenths} << 24;
+            text.length = 4;
+        }
     }
-    const auto hundredths = static_cast<uint32_t>(rest * 100.0);
-    if (hundredths == 0) return text;
-    text = Append(Append(text, '.'), static_cast<char>('0' + hundredths / 10));
-    return Append(text, static_cast<char>('0' + hundredths % 10));
+    if (nudged < 0.0) text = {text.bytes << 8 | '-', text.length + 1};
+    return text;
 }
 
 /// The 676 pairs of letters "aa" … "zz", in order.
