@@ -6,9 +6,9 @@
 #include "platform/engine/object.h"
 #include "platform/localization/localization.h"
 #include "platform/store/prefs.h"
-#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
 #include "rewards/daily_login_manager.h"
+#include "rewards/gift_icon.h"
 #include "ui/gui_manager.h"
 
 #include <fmt/format.h>
@@ -92,9 +92,7 @@ void DailyLoginButton::Init(int id, bool newWeek) {
     if (reward != nullptr) {
         if (view.rewardText != nullptr) {
             view.rewardText->text = "<sprite=0>";
-            if (const SpriteAtlas* atlas = SpriteAtlas::Current(); !reward->spriteAsset.empty())
-                view.rewardText->spriteSet =
-                    atlas != nullptr ? atlas->SetFor(reward->spriteAsset) : nullptr;
+            view.rewardText->spriteSet = GiftIcon(*reward);
         }
         if (view.rewardCountText != nullptr)
             view.rewardCountText->text = fmt::format("x{0}", reward->amountToSpawn.ToString());

@@ -6,8 +6,8 @@
 #include "platform/engine/object.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
-#include "platform/ui/sprite_atlas.h"
 #include "platform/ui/text.h"
+#include "rewards/gift_icon.h"
 #include "ui/gui_manager.h"
 
 #include <fmt/format.h>
@@ -47,9 +47,7 @@ void FreeGiftButton::Init(int id) {
     UpdateUI();
     if (reward != nullptr && view.rewardText != nullptr) {
         view.rewardText->text = fmt::format("<sprite=0> x {0}", reward->amountToSpawn.ToString());
-        if (const SpriteAtlas* atlas = SpriteAtlas::Current(); !reward->spriteAsset.empty())
-            view.rewardText->spriteSet =
-                atlas != nullptr ? atlas->SetFor(reward->spriteAsset) : nullptr;
+        view.rewardText->spriteSet = GiftIcon(*reward);
     }
 }
 
