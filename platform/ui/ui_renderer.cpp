@@ -258,9 +258,25 @@ glm::vec4 WithAlpha(glm::vec4 color, float alpha) {
     return {color.r, color.g, color.b, color.a * alpha};
 }
 
+/// The same screen rectangle in units of one scale for both axes, the smaller of the two. Glyphs
+/// have one size, so a box stretched one way (a wobbling button) lays its text out at the size
+/// its narrow side allows, and the text stays inside it.
+RectFrame EvenlyScaled(const RectFrame& frame) {
+    const glm::vec2 magnitude = glm::abs(frame.mapping.scale);
+    const float even = std::min(magnitude.x, magnitude.y);
+    if (even <= 0.0f || magnitude.x == magnitude.y) return frame;
+    const glm::vec2 centre = frame.rect.Center();
+    const glm::vec2 half = 0.5f * frame.rect.Size() * magnitude / even;
+    RectFrame evened = frame;
+    evened.rect = {centre - half, centre + half};
+    evened.mapping.scale = glm::sign(frame.mapping.scale) * even;
+    evened.mapping.offset = frame.mapping.ToScreen(centre) - centre * evened.mapping.scale;
+    return evened;
+}
+
 void DrawText(ImDrawList* list, const UiDrawItem& item, const Text& text, glm::vec4 color,
               float alpha) {
-    const RectFrame& frame = item.frame;
+    const RectFrame frame = EvenlyScaled(item.frame);
     const float pixelsPerUnit = std::abs(frame.mapping.scale.y);
     if (pixelsPerUnit <= 0.0f || text.text.empty()) return;
     const FontMetrics metrics(FontFor(text.fontSize * pixelsPerUnit, text.bold));

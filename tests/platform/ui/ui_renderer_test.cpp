@@ -117,4 +117,29 @@ TEST_F(UiRendererTest, TextsDrawInsideTheirMaskAndTransparentOnesNotAtAll) {
     EXPECT_EQ(DrawFrame()->VtxBuffer.Size, 0);
 }
 
+TEST_F(UiRendererTest, AShrinkingTextStaysInsideABoxSquashedOrStretchedOneWay) {
+    // A menu button's caption while the button wobbles: taller and narrower, then the reverse.
+    for (const glm::vec3 scale : {glm::vec3(0.85f, 1.15f, 1.0f), glm::vec3(1.15f, 0.85f, 1.0f)}) {
+        RectTransform* button = Fixed(root, "button", {0.5f, 0.5f}, {180.0f, 60.0f});
+        button->transform().SetLocalScale(scale);
+        RectTransform* label = Fixed(button->gameObject(), "label", {0.5f, 0.5f}, {168.0f, 44.0f});
+        Text* text = label->gameObject()->AddComponent<Text>();
+        text->text = "Companions";
+        text->fontSize = 30.0f;
+        text->bold = true;
+        text->autoSize = true;
+        text->fontSizeMin = 16.0f;
+        ImDrawList* list = DrawFrame();
+        ASSERT_GT(list->VtxBuffer.Size, 0);
+        const auto [left, right] = std::minmax_element(
+            list->VtxBuffer.begin(), list->VtxBuffer.end(),
+            [](const ImDrawVert& a, const ImDrawVert& b) { return a.pos.x < b.pos.x; });
+        const float half = 84.0f * scale.x;
+        EXPECT_GE(left->pos.x, 360.0f - half - 0.5f) << "scaled " << scale.x << " by " << scale.y;
+        EXPECT_LE(right->pos.x, 360.0f + half + 0.5f) << "scaled " << scale.x << " by " << scale.y;
+        Object::Destroy(button->gameObject());
+        Step();
+    }
+}
+
 }  // namespace
