@@ -49,9 +49,15 @@ int WorldUI::WorldIndex() const {
 void WorldUI::Init(const WorldData* world, bool displayOnRight, bool isFirst) {
     displayedWorld = world;
     UpdateStateUI();
+    // The texts stand a little off centre, away from the picture: they move over with it.
     if (!displayOnRight) {
-        Mirror(icon != nullptr ? icon->gameObject() : nullptr);
-        Mirror(road);
+        for (Object* part : {icon != nullptr ? icon->gameObject() : nullptr, road,
+                             worldNumber != nullptr ? worldNumber->gameObject() : nullptr,
+                             title != nullptr ? title->gameObject() : nullptr,
+                             cpsText != nullptr ? cpsText->gameObject() : nullptr, isCurrentDisplay,
+                             farmingDisplay, lockedDisplay}) {
+            Mirror(part);
+        }
     }
     if (icon != nullptr && world != nullptr) {
         icon->gradient = VertexGradient::TopBottom(world->worldIconColor1, world->worldIconColor2);
@@ -136,12 +142,13 @@ Object* WorldUI::BuildEntry() {
                                     kWhite, 75.0f);
     ui->icon->raycastTarget = false;
     ui->worldNumber =
-        WindowBuilder::Label(entry, "World Number", {0.5f, 1.0f}, {300.0f, 60.0f}, {-20.0f, -20.0f},
+        WindowBuilder::Label(entry, "World Number", {0.5f, 1.0f}, {280.0f, 60.0f}, {-20.0f, -20.0f},
                              "", 48.0f, kInk, TextAlignment::Center, true);
-    ui->title = WindowBuilder::Label(entry, "Title", {0.5f, 1.0f}, {300.0f, 40.0f},
+    ui->title = WindowBuilder::Label(entry, "Title", {0.5f, 1.0f}, {280.0f, 40.0f},
                                      {-20.0f, -86.0f}, "", 28.0f, kInk, TextAlignment::Center);
+    ui->title->autoSize = true;
     ui->cpsText =
-        WindowBuilder::Label(entry, "Income", {0.5f, 1.0f}, {300.0f, 50.0f}, {-20.0f, -130.0f}, "",
+        WindowBuilder::Label(entry, "Income", {0.5f, 1.0f}, {280.0f, 50.0f}, {-20.0f, -130.0f}, "",
                              36.0f, kInk, TextAlignment::Center, true);
     ui->cpsText->autoSize = true;  // an income in any notation stays on its line
     ui->isCurrentDisplay = Badge(entry, "Current", {0.3f, 0.7f, 0.35f, 1.0f},

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class Map : public WorldsScene {
@@ -24,6 +26,12 @@ protected:
     }
     static float IconX(const WorldUI* entry) {
         return RectTransform::Of(entry->icon->gameObject())->anchoredPosition.x;
+    }
+    /// How far a part of the entry reaches across it, from its centre line.
+    static std::pair<float, float> Span(Object* part) {
+        const RectTransform* rect = RectTransform::Of(part);
+        const float left = rect->anchoredPosition.x - rect->pivot.x * rect->sizeDelta.x;
+        return {left, left + rect->sizeDelta.x};
     }
 
     WorldManager* worlds = nullptr;
@@ -41,6 +49,16 @@ TEST_F(Map, EntriesRunFromTheLastWorldDownOnAlternatingSides) {
         // Odd worlds sit on the right (the template's side), even ones are mirrored left.
         EXPECT_EQ(IconX(entry) > 0.0f, world % 2 == 1) << "world " << world;
         EXPECT_EQ(entry->road->ActiveSelf(), world != 4) << "world " << world;
+        // The texts and badges keep clear of the world's picture, on either side.
+        const auto [iconLeft, iconRight] = Span(entry->icon->gameObject());
+        for (Object* part : {entry->worldNumber->gameObject(), entry->title->gameObject(),
+                             entry->cpsText->gameObject(), entry->isCurrentDisplay,
+                             entry->farmingDisplay, entry->lockedDisplay}) {
+            const auto [left, right] = Span(part);
+            EXPECT_TRUE(right <= iconLeft || left >= iconRight)
+                << part->name << " of world " << world << " spans " << left << ".." << right
+                << ", the picture " << iconLeft << ".." << iconRight;
+        }
     }
     map->gameObject()->SetActive(false);
     map->gameObject()->SetActive(true);
