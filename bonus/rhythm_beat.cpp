@@ -24,8 +24,15 @@ void RhythmBeat::Initialize(const AudioClip* sound, float multiplier, float spee
     moveSpeed = speed;
     end = endPoint;
     hitEffect = std::move(hitFx);
-    if (display != nullptr) display->text = BigNumber(multiplier).ToString();
+    if (display != nullptr) {
+        display->text = BigNumber(multiplier).ToString();
+        display->color.a = LabelAlpha(0.0f);
+    }
     moving = StartRoutine(Move(transform().Position(), endPoint));
+}
+
+float RhythmBeat::LabelAlpha(float travelled) {
+    return glm::clamp((travelled - kLabelShownFrom) / kLabelFade, 0.0f, 1.0f);
 }
 
 float RhythmBeat::DistanceToEnd() const {
@@ -38,6 +45,7 @@ Routine RhythmBeat::Move(glm::vec3 from, Transform* endPoint) {
         t += Time::deltaTime() * moveSpeed / 10.0f;
         const glm::vec3 to = endPoint != nullptr ? endPoint->Position() : from;
         transform().SetPosition(glm::mix(from, to, glm::clamp(t, 0.0f, 1.0f)));
+        if (display != nullptr) display->color.a = LabelAlpha(t);
         co_await NextFrame{};
     }
     // Past the ring unhit.

@@ -36,6 +36,13 @@ public:
     /// World units left to the ring.
     float DistanceToEnd() const;
 
+    /// Far down the track the notes crowd together on screen and their values would pile up
+    /// unreadably: a note's value fades in over the middle of its way (fractions of the way).
+    static constexpr float kLabelShownFrom = 0.4f;
+    static constexpr float kLabelFade = 0.2f;
+    /// The opacity of the value once `travelled` (0 at the spawn, 1 at the ring) of the way.
+    static float LabelAlpha(float travelled);
+
     void OnDespawn() override;
 
 private:

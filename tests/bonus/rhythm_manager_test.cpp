@@ -9,9 +9,12 @@
 #include "core/level_manager.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
+#include "platform/ui/text.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <string>
 #include <vector>
@@ -103,6 +106,24 @@ TEST_F(RhythmLevel, ACloserHitIsWorthMoreOfTheNote) {
         EXPECT_EQ(rhythm->globalMultiplier, c.hit ? 3.0f : 2.0f) << "at " << c.distance;
         rhythm->spawnedBeats.clear();
     }
+}
+
+TEST_F(RhythmLevel, ANoteShowsItsValueOnlyOnTheNearPartOfTheTrack) {
+    // Ten seconds from the spawn to the ring: the value is hidden at first, fades in over the
+    // middle of the way and is fully shown well before the ring.
+    Transform* end = rhythm->rhythmBeat_EndPoint;
+    const float way = glm::distance(rhythm->rhythmBeat_SpawnPoint->Position(), end->Position());
+    RhythmBeat* beat = NoteAt(way, 10.0f, 1.0f);
+    ASSERT_NE(beat->display, nullptr);
+    EXPECT_EQ(beat->display->text, "10");
+    EXPECT_EQ(beat->display->color.a, 0.0f);
+    StepSeconds(3.0);
+    EXPECT_EQ(beat->display->color.a, 0.0f) << "shown at three tenths of the way";
+    StepSeconds(2.0);
+    EXPECT_GT(beat->display->color.a, 0.0f);
+    EXPECT_LT(beat->display->color.a, 1.0f);
+    StepSeconds(2.0);
+    EXPECT_EQ(beat->display->color.a, 1.0f) << "not fully shown at seven tenths of the way";
 }
 
 TEST_F(RhythmLevel, OnePressHitsOnlyTheOldestNoteInReach) {
