@@ -6,10 +6,13 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/transform.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,10 @@ public:
     /// several lists, it fills them all in one walk over the objects.
     template <class... T>
     static void FindObjectsOfType(std::vector<T*>&... out);
+    /// `component` as a T, or nullptr: a dynamic cast whose answer is remembered for each kind
+    /// of component, so that a walk over many components pays a failed cast only once a kind.
+    template <class T>
+    static T* As(Component* component);
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf; }
@@ -150,7 +157,7 @@ template <class T>
 T* Object::GetComponent() const {
     for (const auto& component : components) {
         if (component->destroyPending) continue;
-        if (T* found = dynamic_cast<T*>(component.get())) return found;
+        if (T* found = As<T>(component.get())) return found;
     }
     return nullptr;
 }
@@ -178,7 +185,7 @@ void Object::GetComponents(std::vector<T*>& out) const {
     out.clear();
     for (const auto& component : components) {
         if (component->destroyPending) continue;
-        if (T* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+        if (T* found = As<T>(component.get())) out.push_back(found);
     }
 }
 
@@ -193,7 +200,7 @@ void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive)
         if (!includeInactive && !object->activeInHierarchy) continue;
         for (const auto& component : object->components) {
             if (component->destroyPending) continue;
-            if (T* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+            if (T* found = As<T>(component.get())) out.push_back(found);
         }
         const auto& kids = object->transform_.children;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -209,7 +216,7 @@ T* Object::FindObjectOfType() {
         if (object->destroyPending || !object->activeInHierarchy) continue;
         for (const auto& component : object->components) {
             if (component->destroyPending || !component->enabled) continue;
-            if (T* found = dynamic_cast<T*>(component.get())) return found;
+            if (T* found = As<T>(component.get())) return found;
         }
     }
     return nullptr;
@@ -231,7 +238,22 @@ void Object::FindObjectsOfType(std::vector<T*>&... out) {
 
 template <class T>
 void Object::AppendIfOfType(Component* component, std::vector<T*>& out) {
-    if (T* found = dynamic_cast<T*>(component)) out.push_back(found);
+    if (T* found = As<T>(component)) out.push_back(found);
+}
+
+template <class T>
+T* Object::As(Component* component) {
+    // A small table per T, indexed by the address of the component's type: a kind met again
+    // finds its answer there; two kinds that share a slot take turns.
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    thread_local std::array<Known, 64> known{};
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+    if (slot.type != type) slot = {type, dynamic_cast<T*>(component) != nullptr};
+    return slot.is ? dynamic_cast<T*>(component) : nullptr;
 }
 
 template <class T>

@@ -6,7 +6,7 @@
 
 CanvasGroup::Effect CanvasGroup::Combine(Effect effect, const Object* object, bool& stop) {
     for (const auto& component : object->Components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        const auto* group = Object::As<const CanvasGroup>(component.get());
         if (group == nullptr || !group->IsActiveAndEnabled()) continue;
         effect.alpha *= glm::clamp(group->alpha, 0.0f, 1.0f);
         effect.interactable = effect.interactable && group->interactable;

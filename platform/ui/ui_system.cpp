@@ -105,7 +105,7 @@ void UiSystem::CollectBranch(const Object* object, const RectFrame& frame,
     }
 
     for (const auto& component : object->Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = Object::As<Graphic>(component.get());
         if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
         UiDrawItem item;
         item.graphic = graphic;

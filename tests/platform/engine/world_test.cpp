@@ -244,6 +244,20 @@ TEST_F(LifecycleTest, FindAndComponentQueriesSkipInactiveAndDestroyed) {
     EXPECT_EQ(Object::Find("shown"), nullptr);
 }
 
+TEST_F(LifecycleTest, AsGivesTheSameAnswerForAKindAlreadyMet) {
+    Object* object = Object::Create("a");
+    Component* host = object->AddComponent<Host>();
+    Component* recorder = Add(object, "a");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Object::As<Host>(host), host);
+        EXPECT_EQ(Object::As<Host>(recorder), nullptr);
+        EXPECT_EQ(Object::As<Recorder>(recorder), recorder);
+        EXPECT_EQ(Object::As<Recorder>(host), nullptr);
+        EXPECT_NE(Object::As<Behaviour>(host), nullptr);
+        EXPECT_NE(Object::As<Behaviour>(recorder), nullptr);
+    }
+}
+
 TEST(WorldLifetime, TeardownDestroysEverythingAndTheNextWorldStartsEmpty) {
     Journal journal;
     {
