@@ -104,8 +104,6 @@ constexpr float kStuckTurn = 0.05f;
 constexpr float kStuckSeconds = 0.5f;
 // A body at rest wakes when something strikes it faster than this (m/s, at the contact).
 constexpr float kWakeSpeed = 1.0f;
-// How far the broadphase grows each moving body's box (metres; see the scene's constructor).
-constexpr float kBroadphaseMargin = 0.01f;
 
 enum RecordKind { kKindBody = 1, kKindCollider = 2 };
 enum FilterFlags { kFlagDynamic = 1, kFlagBodyPart = 2, kFlagTrigger = 4 };
@@ -892,13 +890,6 @@ PhysicsScene::Impl::Impl() {
     // they move.
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&filter);
-    // The broadphase pairs every two boxes that overlap, each box grown by a margin so that a
-    // body need not be filed again every step. Bullet's 5 cm on coins 9 cm thick pairs a coin in
-    // a heap with the coins two layers away; 1 cm keeps its neighbours only.
-    gDbvtMargin = kBroadphaseMargin;
-    // Pairs whose boxes have parted are let go in the step they part, not a tenth of all pairs a
-    // step: a heap in motion dragged tens of thousands of stale pairs through the narrow phase.
-    broadphase.m_cupdates = 100;
     collides.fill(0xffffffffu);
     gDeactivationTime = kDeactivationSeconds;
     // Friction along the same directions from step to step keeps resting coins still.
